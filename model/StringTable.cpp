@@ -1,0 +1,104 @@
+// The English string table. Translation catalogs (Lang/) override entries at run time.
+#include "model/StringTable.h"
+
+#include <map>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+struct Entry {
+    unsigned id;
+    const char* text;
+};
+
+// Sorted by identifier.
+constexpr Entry kEnglish[] = {
+    {100, "OLE initialization failed.  Make sure that the OLE libraries are the correct version."},
+    {102, "Modbus Register Type"},
+    {103, "Modbus Register Address"},
+    {104, "Total Items:%d"},
+    {106, "Open Project '%s'"},
+    {108, "Failed to export '%s' file!"},
+    {109, "Failed to import '%s' file!"},
+    {110, "'%s' failed to write value!"},
+    {111, "'%s' succeed to write value!"},
+    {120, "The driver type is already exist, please select another one."},
+    {122, "Please input value!"},
+    {123, "Velmora-En.pdf"},
+    {124, "ReleaseNote-En.pdf"},
+    {125, "CommunicationManual-En.pdf"},
+    {129, "Scaling: input range %g to %g scales to %g to %g\n"},
+    {131, "Valid Items:%d"},
+    {133, "Failed to call '%s' WEB Service!"},
+    {134, "Gateway Parameter Setting"},
+    {137, "Failed to set '%s' parameter"},
+    {138, "Failed to get '%s' parameter"},
+    {140, "Succeed to set '%s' parameter"},
+    {141, "Succeed to get '%s' parameter"},
+    {142, "Are you sure to save project?"},
+    {143, "Succeed to download project!"},
+    {144, "Failed to download project!"},
+    {145, "Modbus Address is duplicate!"},
+    {146, "Please save project firstly!"},
+    {147, "Succeed to link Modbus Register!"},
+    {150, "Local Web Server Listening Port:%d"},
+    {151, "Between %s with %s modbus register address %d is duplicate!"},
+    {152, "Between %s with %s modbus register address %d is overlapping!"},
+    {153, "'%s'modbus register type %s address adjust to %d."},
+    {154, "Modbus register %s is full, failed to link '%s'!"},
+    {167, "Failed to create chart control!"},
+    {175, "Tag Process Settings"},
+    {176, "VelmoraRunTime is stop!"},
+    {177, "VelmoraRunTime is running now!"},
+    {178, "COM port is more than COM4"},
+    {179, "'%s.%s' port  is more than COM4"},
+    {180, "ModbusRTU Server is more than COM4"},
+    {181, "'%s' Maskbit overflow!"},
+    {182, "'%s' Scale Error!"},
+    {183, "Name does not accept Dots!"},
+    {184, "register number:%d"},
+    {185, "Modbus Server register number is more than 1024"},
+    {186, "Tag number is more than 1024"},
+    {10000, "Item ID"},
+    {10001, "Value"},
+    {10008, "DataType"},
+    {10009, "Description"},
+    {10067, "CSV Files (*.csv)|*.csv|Excel Files (*.xls)|*.xls|"},
+    {10068, "Export to Excel"},
+    {10069, "Import from Excel"},
+    {32785, "Local Web Server Setting"},
+    {57344, "Velmora"},
+    {57345, "Ready"},
+    {61205, "COM%d already occupied by '%s'"},
+};
+
+std::mutex g_catalogMutex;
+std::map<unsigned, std::string> g_catalog;
+
+} // namespace
+
+std::string LoadEnglishString(unsigned id)
+{
+    for (const Entry& e : kEnglish)
+        if (e.id == id)
+            return e.text;
+    return {};
+}
+
+std::string LoadResString(unsigned id)
+{
+    {
+        std::lock_guard lock(g_catalogMutex);
+        auto it = g_catalog.find(id);
+        if (it != g_catalog.end())
+            return it->second;
+    }
+    return LoadEnglishString(id);
+}
+
+void SetStringCatalog(std::map<unsigned, std::string> catalog)
+{
+    std::lock_guard lock(g_catalogMutex);
+    g_catalog = std::move(catalog);
+}

@@ -1,0 +1,15 @@
+// The program's string table: texts by identifier.
+#pragma once
+
+#include <map>
+#include <string>
+
+// The text of the identifier in the selected language, falling back to English; empty text
+// when neither has it.
+std::string LoadResString(unsigned id);
+
+// The built-in English text; empty when the table lacks the identifier.
+std::string LoadEnglishString(unsigned id);
+
+// Replaces the translated entries (an empty catalog returns to English).
+void SetStringCatalog(std::map<unsigned, std::string> catalog);

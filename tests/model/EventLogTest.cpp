@@ -1,0 +1,103 @@
+#include "model/EventLog.h"
+#include "model/StringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class RecordingSink : public IEventSink {
+public:
+    void AddEvent(int type, const std::string& text) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_entries.emplace_back(type, text);
+    }
+    std::vector<std::pair<int, std::string>> Entries()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_entries;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::pair<int, std::string>> m_entries;
+};
+
+} // namespace
+
+TEST(EventLog, WithoutASinkEntriesAreDropped)
+{
+    LogEvent(EVENT_ERROR, "nobody listens");
+    LogEventRes(EVENT_INFO, 147);
+}
+
+TEST(EventLog, ResourceEntriesCarryTheTableText)
+{
+    RecordingSink sink;
+    RegisterEventSink(&sink);
+    LogEventRes(EVENT_INFO, 147);
+    LogEventRes(EVENT_ERROR, 999999);  // unknown identifier: empty text
+    UnregisterEventSink(&sink);
+    LogEvent(EVENT_INFO, "after");
+    auto e = sink.Entries();
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0], std::make_pair(0, std::string("Succeed to link Modbus Register!")));
+    EXPECT_EQ(e[1], std::make_pair(1, std::string()));
+}
+
+TEST(EventLog, EntriesFromManyThreadsAllArriveInPerThreadOrder)
+{
+    RecordingSink sink;
+    RegisterEventSink(&sink);
+    constexpr int kThreads = 8, kEach = 500;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < kEach; ++i)
+                LogEvent(t % 4, std::to_string(t) + ":" + std::to_string(i));
+        });
+    for (auto& th : threads)
+        th.join();
+    UnregisterEventSink(&sink);
+
+    auto e = sink.Entries();
+    ASSERT_EQ(e.size(), static_cast<size_t>(kThreads * kEach));
+    std::vector<int> next(kThreads, 0);
+    for (const auto& [type, text] : e) {
+        int t = std::stoi(text.substr(0, text.find(':')));
+        int i = std::stoi(text.substr(text.find(':') + 1));
+        EXPECT_EQ(type, t % 4);
+        EXPECT_EQ(i, next[t]++);
+    }
+}
+
+TEST(EventLog, UnregisteringWhileOthersPostNeverReachesAGoneSink)
+{
+    std::atomic<bool> stop{false};
+    std::thread poster([&] {
+        while (!stop)
+            LogEvent(EVENT_INFO, "tick");
+    });
+    for (int round = 0; round < 200; ++round) {
+        auto sink = std::make_unique<RecordingSink>();
+        RegisterEventSink(sink.get());
+        std::this_thread::yield();
+        UnregisterEventSink(sink.get());
+        sink.reset();  // ASan reports a use after free if a post were still inside
+    }
+    stop = true;
+    poster.join();
+}
+
+TEST(StringTable, TranslationsOverrideAndFallBackToEnglish)
+{
+    SetStringCatalog({{147, "Registre Modbus li\xC3\xA9 !"}});
+    EXPECT_EQ(LoadResString(147), "Registre Modbus li\xC3\xA9 !");
+    EXPECT_EQ(LoadResString(176), "VelmoraRunTime is stop!");
+    SetStringCatalog({});
+    EXPECT_EQ(LoadResString(147), "Succeed to link Modbus Register!");
+}
