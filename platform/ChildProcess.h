@@ -1,0 +1,70 @@
+// Child processes: started from an argument vector (never through a shell), tracked by the
+// process id that we started.
+#pragma once
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Starts the program with the arguments (argv[0] is the program path); its standard input is
+// /dev/null and its output goes where ours goes. Returns the process id, or -1 when it could not
+// be started.
+pid_t SpawnProcess(const std::vector<std::string>& argv);
+
+// True while the process we started has not ended (it is reaped when it has).
+bool IsProcessRunning(pid_t pid);
+
+// Asks the process to end (SIGTERM), waits up to the grace time, then kills it (SIGKILL) and
+// waits until it is gone. True when the process has ended by the time it returns.
+bool TerminateProcess(pid_t pid, std::chrono::milliseconds grace);
+
+// Waits up to the time for the process to end; true when it has ended.
+bool WaitForProcess(pid_t pid, std::chrono::milliseconds timeout, int* exitCode = nullptr);
+
+// Ids of the running processes of this user whose executable is exactly the file at the path.
+std::vector<pid_t> FindProcessesByExecutable(const std::string& path);
+
+// Runs a console program with its standard output and error captured into one text.
+class CRedirector {
+public:
+    CRedirector() = default;
+    virtual ~CRedirector();
+    CRedirector(const CRedirector&) = delete;
+    CRedirector& operator=(const CRedirector&) = delete;
+
+    // Starts the child; false when it cannot be started, and the output is then
+    // "Unable to start <command line>\n".
+    bool Open(const std::vector<std::string>& argv);
+    // True while the child runs.
+    bool IsChildRunning();
+    // Ends a child that still runs (exit code 1), stops the reader and releases everything.
+    void Close();
+    // The text collected so far.
+    std::string Output() const;
+    // The child's exit code once it has ended; -1 before or when it was killed.
+    int ExitCode() const { return m_exitCode; }
+
+protected:
+    virtual void WriteOutput(const std::string& text);
+
+private:
+    void ReadLoop(int outFd, int errFd);
+    void Reap(bool block);
+
+    mutable std::mutex m_mutex;
+    std::string m_output;
+    pid_t m_pid = -1;
+    int m_exitCode = -1;
+    int m_stopPipe[2] = {-1, -1};
+    std::atomic<bool> m_readerDone{false};
+    std::thread m_reader;
+};
+
+// Runs the program until it ends (or the time-out passes, which ends it) and returns what it
+// wrote; "Unable to start ..." when it cannot be started.
+std::string RunAndCapture(const std::vector<std::string>& argv, std::chrono::milliseconds timeout);

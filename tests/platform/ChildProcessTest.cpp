@@ -1,0 +1,78 @@
+#include "platform/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+using namespace std::chrono_literals;
+
+TEST(Redirector, CollectsOutputAndErrorWithoutLoss)
+{
+    // 100,000 bytes on standard output and a line on standard error, in many chunks.
+    std::string out = RunAndCapture(
+        {"/bin/sh", "-c", "i=0; while [ $i -lt 1000 ]; do printf '%099d\\n' $i; i=$((i+1)); done; echo oops >&2"},
+        10s);
+    EXPECT_EQ(out.size(), 100000u + 5u);
+    EXPECT_NE(out.find("oops\n"), std::string::npos);
+    EXPECT_NE(out.find(std::string(96, '0') + "999\n"), std::string::npos);
+}
+
+TEST(Redirector, ArgumentsAreNeverInterpretedByAShell)
+{
+    std::string out = RunAndCapture({"/bin/echo", "a; rm -rf /", "$(id)", "`x`"}, 5s);
+    EXPECT_EQ(out, "a; rm -rf / $(id) `x`\n");
+}
+
+TEST(Redirector, AMissingProgramGivesUnableToStart)
+{
+    CRedirector r;
+    EXPECT_FALSE(r.Open({"/nonexistent/ping", "-c", "4"}));
+    EXPECT_EQ(r.Output(), "Unable to start /nonexistent/ping -c 4\n");
+}
+
+TEST(Redirector, SilentChildEndsAtOnceWithEmptyOutput)
+{
+    CRedirector r;
+    ASSERT_TRUE(r.Open({"/bin/true"}));
+    while (r.IsChildRunning())
+        std::this_thread::sleep_for(1ms);
+    r.Close();
+    EXPECT_EQ(r.Output(), "");
+    EXPECT_EQ(r.ExitCode(), 0);
+}
+
+TEST(Redirector, CloseEndsARunningChild)
+{
+    CRedirector r;
+    ASSERT_TRUE(r.Open({"/bin/sleep", "30"}));
+    EXPECT_TRUE(r.IsChildRunning());
+    r.Close();
+    EXPECT_FALSE(r.IsChildRunning());
+    EXPECT_EQ(r.ExitCode(), 1);
+}
+
+TEST(Process, SpawnFindAndTerminate)
+{
+    pid_t pid = SpawnProcess({"/bin/sleep", "30"});
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(IsProcessRunning(pid));
+    char exe[4096];
+    ssize_t n = ::readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), exe, sizeof exe - 1);
+    ASSERT_GT(n, 0);
+    exe[n] = '\0';
+    // /proc shows the exec'd file once the child has left the spawn; wait briefly for it.
+    std::vector<pid_t> found;
+    for (int i = 0; i < 200 && found.empty(); ++i) {
+        found = FindProcessesByExecutable(exe);
+        if (std::find(found.begin(), found.end(), pid) == found.end()) {
+            found.clear();
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+    EXPECT_NE(std::find(found.begin(), found.end(), pid), found.end());
+    EXPECT_TRUE(TerminateProcess(pid, 2s));
+    EXPECT_FALSE(IsProcessRunning(pid));
+    EXPECT_EQ(SpawnProcess({"/nonexistent/VelmoraRunTime"}), -1);
+}
