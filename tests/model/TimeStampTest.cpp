@@ -189,6 +189,10 @@ TEST_F(TimeStampTest, FixedFormAndDerivedFields)
     for (const Case& c : cases)
         EXPECT_EQ(Stamp(c.time).m_nDayOfYear, c.dayOfYear) << c.time.wYear << '-' << c.time.wMonth;
 
+    CTimeStamp now;
+    now.SetNow();
+    EXPECT_TRUE(IsValidSystemTime(now.m_time));
+
     CTimeStamp unchanged = stamp;
     unchanged.SetSystemTime(At(2020, 1, 1, 0, 0, 0), false);
     EXPECT_EQ(unchanged.m_nDayOfYear, stamp.m_nDayOfYear);
