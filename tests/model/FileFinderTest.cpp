@@ -27,13 +27,13 @@ TEST(FileFinder, PathSpecSplitsDirectoryNameAndExtension)
         {"", "", "", "", false, ""},
     };
     for (const Case& c : cases) {
-        const CPathSpec spec(c.path);
-        EXPECT_EQ(spec.GetDrive(), "") << c.path;
-        EXPECT_EQ(spec.GetDirectory(), c.dir) << c.path;
-        EXPECT_EQ(spec.GetName(), c.name) << c.path;
-        EXPECT_EQ(spec.GetExtension(), c.ext) << c.path;
-        EXPECT_EQ(spec.IsRelative(), c.relative) << c.path;
-        EXPECT_EQ(spec.GetPath(), c.rebuilt) << c.path;
+        const CPathSpec parts(c.path);
+        EXPECT_EQ(parts.GetDrive(), "") << c.path;
+        EXPECT_EQ(parts.GetDirectory(), c.dir) << c.path;
+        EXPECT_EQ(parts.GetName(), c.name) << c.path;
+        EXPECT_EQ(parts.GetExtension(), c.ext) << c.path;
+        EXPECT_EQ(parts.IsRelative(), c.relative) << c.path;
+        EXPECT_EQ(parts.GetPath(), c.rebuilt) << c.path;
     }
     EXPECT_EQ(CPathSpec("/a/b", true).GetDirectory(), "/a/b/");
 }
@@ -73,9 +73,9 @@ TEST(FileFinder, FindsMatchingEntriesIgnoringCase)
     std::vector<std::string> names;
     bool directoryHasSlash = false;
     for (int i = 0; i < static_cast<int>(finder.GetCount()); ++i) {
-        const CPathSpec spec(finder.GetFilePath(i).GetPath());
-        names.push_back(spec.GetName());
-        if (spec.GetDirectory() == dir.string() + "/x.xml/")
+        const CPathSpec parts(finder.GetFilePath(i).GetPath());
+        names.push_back(parts.GetName());
+        if (parts.GetDirectory() == dir.string() + "/x.xml/")
             directoryHasSlash = true;
     }
     std::sort(names.begin(), names.end());
