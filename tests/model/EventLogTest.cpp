@@ -1,6 +1,8 @@
 #include "model/EventLog.h"
 #include "model/StringTable.h"
 
+#include "support/RecordingSink.h"
+
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -9,23 +11,6 @@
 
 namespace {
 
-class RecordingSink : public IEventSink {
-public:
-    void AddEvent(int type, const std::string& text) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_entries.emplace_back(type, text);
-    }
-    std::vector<std::pair<int, std::string>> Entries()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_entries;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::pair<int, std::string>> m_entries;
-};
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "model/EventLog.h"
 
+#include "support/RecordingSink.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -11,25 +13,6 @@
 
 namespace {
 
-class RecordingSink : public IEventSink {
-public:
-    RecordingSink() { RegisterEventSink(this); }
-    ~RecordingSink() override { UnregisterEventSink(this); }
-    void AddEvent(int type, const std::string& text) override
-    {
-        std::lock_guard lock(m_mutex);
-        m_entries.emplace_back(type, text);
-    }
-    std::vector<std::pair<int, std::string>> Entries()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_entries;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::pair<int, std::string>> m_entries;
-};
 
 // A writer that records what it writes and can be held up to keep the worker busy.
 struct FakeGateway {
