@@ -221,6 +221,70 @@ TEST(GatewayClientWire, LenientResponsesAreRead)
     }
 }
 
+std::string ConfigFileAnswer(const std::string& root)
+{
+    return HttpAnswer("HTTP/1.1 200 OK", kSoap12,
+                      kXmlDecl + "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                                 "<GetConfigFileResponse><GetConfigFileResult " + root +
+                          "</GetConfigFileResult></GetConfigFileResponse></soap:Body></soap:Envelope>");
+}
+
+TEST(GatewayRecords, ProjectTreeIsReadAsReceived)
+{
+    CCannedPeer peer(ConfigFileAnswer(
+        "WhichPort=\"1\" DeviceID=\"7\" Port=\"502\" EnablePort=\"1\" ComPort=\"2\" BaudRate=\"5\">"
+        "<Driver Name=\"D1\" PluginType=\"1\"><Channels><Channel Name=\"C1\" IP=\"10.0.0.2\" Baud=\"9600\">"
+        "<Devices><Device Name=\"Dev\"><Unknown><Tags><Tag ItemID=\"hidden\"/></Tags></Unknown>"
+        "<Tags><Tag RegisterID=\"3\"><Conversion/></Tag><Tag ItemID=\"T2\" ModbusAddr=\"-4\"/></Tags>"
+        "<Groups><Group Name=\"G\"><Tags><Tag ItemID=\"GT\"><Conversion MaxEngRange=\"1.5\"/></Tag></Tags></Group>"
+        "</Groups></Device></Devices></Channel></Channels></Driver>"
+        "<Vars><Tag ItemID=\"$Status\"/></Vars><Driver Name=\"D2\"/><Vars><Tag ItemID=\"ignored\"/></Vars>"
+        "<script language=\"JavaScript\"><js>var a = 1 &lt; 2;</js></script>"));
+    CGatewayCall call(LoopbackEndpoint(peer.Port()), "GetConfigFile");
+    _GetConfigFile request;
+    _GetConfigFileResponse response;
+    ASSERT_EQ(0, call.Proxy().GetConfigFile(nullptr, nullptr, &request, response));
+    const CRoot* root = response.GetConfigFileResult;
+    ASSERT_NE(nullptr, root);
+    EXPECT_EQ(1, root->WhichPort);
+    EXPECT_EQ(7u, root->DeviceID);
+    EXPECT_TRUE(root->EnablePort);
+    EXPECT_EQ(0, root->FlowCtrl); // missing: default
+    ASSERT_EQ(2u, root->Driver_.size());
+    EXPECT_STREQ("D2", root->Driver_[1]->Name);
+    const Channel* channel = root->Driver_[0]->Channels_->Channel_.at(0);
+    EXPECT_EQ(9600u, channel->Baud); // serial member on a network channel is still read
+    const Device* device = channel->Devices_->Device_.at(0);
+    ASSERT_EQ(2u, device->Tags_->Tag_.size());
+    const Tag* unnamed = device->Tags_->Tag_[0];
+    EXPECT_EQ(nullptr, unnamed->ItemID);
+    EXPECT_EQ(3, unnamed->RegisterID);
+    ASSERT_NE(nullptr, unnamed->Conversion_);
+    EXPECT_EQ(0.0, unnamed->Conversion_->MaxEngRange);
+    EXPECT_EQ(nullptr, device->Tags_->Tag_[1]->Conversion_);
+    EXPECT_EQ(-4, device->Tags_->Tag_[1]->ModbusAddr);
+    const Group* group = device->Groups_->Group_.at(0);
+    EXPECT_EQ(1.5, group->Tags_->Tag_.at(0)->Conversion_->MaxEngRange);
+    ASSERT_NE(nullptr, root->Vars);
+    ASSERT_EQ(1u, root->Vars->Tag_.size());
+    EXPECT_STREQ("$Status", root->Vars->Tag_[0]->ItemID);
+    ASSERT_NE(nullptr, root->script_);
+    EXPECT_STREQ("JavaScript", root->script_->language);
+    EXPECT_STREQ("var a = 1 < 2;", root->script_->js);
+}
+
+TEST(GatewayRecords, UnreadableScalarFailsTheCall)
+{
+    for (const char* root : {"ComPort=\"256\">", "Port=\"12x\">", "EnablePort=\"yes\">"}) {
+        SCOPED_TRACE(root);
+        CCannedPeer peer(ConfigFileAnswer(root));
+        CGatewayCall call(LoopbackEndpoint(peer.Port()), "GetConfigFile");
+        _GetConfigFile request;
+        _GetConfigFileResponse response;
+        EXPECT_NE(0, call.Proxy().GetConfigFile(nullptr, nullptr, &request, response));
+    }
+}
+
 TEST(GatewayEndpoint, UrlByModeAndWhichPort)
 {
     struct Case {
