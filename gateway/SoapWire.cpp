@@ -9,7 +9,7 @@
 namespace {
 
 // The runtime writes the envelope's prefix as "SOAP-ENV" and sends each tag name and each
-// namespace-declaration name as a piece of its own, so whole pieces are swapped. The filter runs
+// namespace-declaration name in a send of its own, so whole sends are swapped. The filter runs
 // in the counting pass too, so the Content-Length counts the swapped text.
 struct PrefixSwap {
     std::string_view from;
@@ -26,9 +26,9 @@ constexpr PrefixSwap kEnvelopeSwaps[] = {
 
 int FilterSend(soap* /*ctx*/, const char** text, size_t* length)
 {
-    const std::string_view piece(*text, *length);
+    const std::string_view chunk(*text, *length);
     for (const PrefixSwap& swap : kEnvelopeSwaps) {
-        if (piece == swap.from) {
+        if (chunk == swap.from) {
             *text = swap.to;
             *length = std::strlen(swap.to);
             break;
