@@ -52,6 +52,8 @@ public:
     void FreeBuffer();
 
     const std::uint8_t* Buffer() const { return m_buffer.data(); }
+    // For filling the bytes of AllocBuffer; ComputeDigest then digests them.
+    std::uint8_t* Buffer() { return m_buffer.data(); }
     std::uint32_t Length() const { return static_cast<std::uint32_t>(m_buffer.size()); }
     const std::uint8_t* Digest() const { return m_digest; }
 
