@@ -11,9 +11,8 @@ namespace {
 
 constexpr std::uint32_t RotateLeft(std::uint32_t x, int s) { return std::rotl(x, s); }
 
-// The four auxiliary functions in forms that need one operation fewer than the textbook ones.
+// The auxiliary functions F, H and I in forms with the fewest operations after b is known.
 constexpr std::uint32_t F(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return z ^ (x & (y ^ z)); }
-constexpr std::uint32_t G(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (z & (x ^ y)); }
 constexpr std::uint32_t H(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return x ^ y ^ z; }
 constexpr std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z) { return y ^ (x | ~z); }
 
@@ -22,6 +21,13 @@ constexpr std::uint32_t I(std::uint32_t x, std::uint32_t y, std::uint32_t z) { r
 #define VELMORA_MD5_STEP(f, a, b, c, d, x, s, ac) \
     a += (x) + std::uint32_t(ac);                 \
     a += f(b, c, d);                              \
+    a = RotateLeft(a, s) + b;
+
+// G as the sum of its two disjoint halves: the half without b is ready before b is.
+#define VELMORA_MD5_STEP_G(a, b, c, d, x, s, ac) \
+    a += (x) + std::uint32_t(ac);                \
+    a += c & ~d;                                 \
+    a += b & d;                                  \
     a = RotateLeft(a, s) + b;
 
 std::uint32_t LoadLittle(const std::uint8_t* p)
@@ -131,22 +137,22 @@ void CMd5::Transform(const std::uint8_t* blocks, std::size_t count)
         VELMORA_MD5_STEP(F, c, d, a, b, x[14], 17, 0xa679438e)
         VELMORA_MD5_STEP(F, b, c, d, a, x[15], 22, 0x49b40821)
 
-        VELMORA_MD5_STEP(G, a, b, c, d, x[1], 5, 0xf61e2562)
-        VELMORA_MD5_STEP(G, d, a, b, c, x[6], 9, 0xc040b340)
-        VELMORA_MD5_STEP(G, c, d, a, b, x[11], 14, 0x265e5a51)
-        VELMORA_MD5_STEP(G, b, c, d, a, x[0], 20, 0xe9b6c7aa)
-        VELMORA_MD5_STEP(G, a, b, c, d, x[5], 5, 0xd62f105d)
-        VELMORA_MD5_STEP(G, d, a, b, c, x[10], 9, 0x02441453)
-        VELMORA_MD5_STEP(G, c, d, a, b, x[15], 14, 0xd8a1e681)
-        VELMORA_MD5_STEP(G, b, c, d, a, x[4], 20, 0xe7d3fbc8)
-        VELMORA_MD5_STEP(G, a, b, c, d, x[9], 5, 0x21e1cde6)
-        VELMORA_MD5_STEP(G, d, a, b, c, x[14], 9, 0xc33707d6)
-        VELMORA_MD5_STEP(G, c, d, a, b, x[3], 14, 0xf4d50d87)
-        VELMORA_MD5_STEP(G, b, c, d, a, x[8], 20, 0x455a14ed)
-        VELMORA_MD5_STEP(G, a, b, c, d, x[13], 5, 0xa9e3e905)
-        VELMORA_MD5_STEP(G, d, a, b, c, x[2], 9, 0xfcefa3f8)
-        VELMORA_MD5_STEP(G, c, d, a, b, x[7], 14, 0x676f02d9)
-        VELMORA_MD5_STEP(G, b, c, d, a, x[12], 20, 0x8d2a4c8a)
+        VELMORA_MD5_STEP_G(a, b, c, d, x[1], 5, 0xf61e2562)
+        VELMORA_MD5_STEP_G(d, a, b, c, x[6], 9, 0xc040b340)
+        VELMORA_MD5_STEP_G(c, d, a, b, x[11], 14, 0x265e5a51)
+        VELMORA_MD5_STEP_G(b, c, d, a, x[0], 20, 0xe9b6c7aa)
+        VELMORA_MD5_STEP_G(a, b, c, d, x[5], 5, 0xd62f105d)
+        VELMORA_MD5_STEP_G(d, a, b, c, x[10], 9, 0x02441453)
+        VELMORA_MD5_STEP_G(c, d, a, b, x[15], 14, 0xd8a1e681)
+        VELMORA_MD5_STEP_G(b, c, d, a, x[4], 20, 0xe7d3fbc8)
+        VELMORA_MD5_STEP_G(a, b, c, d, x[9], 5, 0x21e1cde6)
+        VELMORA_MD5_STEP_G(d, a, b, c, x[14], 9, 0xc33707d6)
+        VELMORA_MD5_STEP_G(c, d, a, b, x[3], 14, 0xf4d50d87)
+        VELMORA_MD5_STEP_G(b, c, d, a, x[8], 20, 0x455a14ed)
+        VELMORA_MD5_STEP_G(a, b, c, d, x[13], 5, 0xa9e3e905)
+        VELMORA_MD5_STEP_G(d, a, b, c, x[2], 9, 0xfcefa3f8)
+        VELMORA_MD5_STEP_G(c, d, a, b, x[7], 14, 0x676f02d9)
+        VELMORA_MD5_STEP_G(b, c, d, a, x[12], 20, 0x8d2a4c8a)
 
         VELMORA_MD5_STEP(H, a, b, c, d, x[5], 4, 0xfffa3942)
         VELMORA_MD5_STEP(H, d, a, b, c, x[8], 11, 0x8771f681)
@@ -194,6 +200,7 @@ void CMd5::Transform(const std::uint8_t* blocks, std::size_t count)
 }
 
 #undef VELMORA_MD5_STEP
+#undef VELMORA_MD5_STEP_G
 
 void CMd5::Encode(std::uint8_t* out, const std::uint32_t* in, std::size_t words)
 {
