@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // Registers a free-standing tag at a fixed register.
@@ -146,6 +148,8 @@ TEST(ModbusLinking, DirectRegistrationChecksAreaAndRange)
         {0, 897, DATATYPE_STRING, true},
         {0, 1000, DATATYPE_STRING, false},
         {1, 0, DATATYPE_BOOLEAN, false},
+        {2, 2147483647, DATATYPE_DWORD, false},
+        {2, -2147483647 - 1, DATATYPE_WORD, false},
     };
     for (const Case& c : cases) {
         CTagItem tag;

@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 TEST(TagItem, NewTagReadsAsDefaults)
 {
@@ -131,4 +132,20 @@ TEST(NumberText, IsDigitString)
                                                   {"-1", false}, {" 1", false}, {"1.0", false}};
     for (auto [text, expected] : cases)
         EXPECT_EQ(IsDigitString(text), expected) << text;
+}
+
+TEST(NumberText, WideToDoubleIsSafeOnManyThreads)
+{
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t, &wrong] {
+            const std::string text = std::to_string(t) + ".25e1";
+            for (int i = 0; i < 5000; ++i)
+                if (WideToDouble(text) != t * 10 + 2.5)
+                    ++wrong[static_cast<std::size_t>(t)];
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
