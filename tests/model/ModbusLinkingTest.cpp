@@ -1,4 +1,4 @@
-#include "RecordingEventSink.h"
+#include "support/RecordingSink.h"
 
 #include "model/Channel.h"
 #include "model/DataTypes.h"
@@ -112,7 +112,7 @@ TEST(ModbusLinking, SearchesFromTheWantedAddress)
 
 TEST(ModbusLinking, MessagesOfTheSearch)
 {
-    RecordingEventSink sink;
+    RecordingSink sink;
     CModbusSlaveTable table;
     CTagItem tag;
     tag.ItemID = "T";
@@ -138,7 +138,7 @@ TEST(ModbusLinking, MessagesOfTheSearch)
 
 TEST(ModbusLinking, DirectRegistrationChecksAreaAndRange)
 {
-    RecordingEventSink sink;
+    RecordingSink sink;
     CModbusSlaveTable table;
     struct Case { int area; int address; int type; bool direct; };
     const Case cases[] = {
@@ -185,7 +185,7 @@ TEST(ModbusLinking, HighestRegisterUsesTheWholeRunOfEveryTag)
 
 TEST(ModbusLinking, ProjectCheckSucceedsAndCounts)
 {
-    RecordingEventSink sink;
+    RecordingSink sink;
     CModbusSlaveTable table;
     Project p;
     p.Add(p.device, "A", 3, 1, DATATYPE_WORD);
@@ -257,7 +257,7 @@ TEST(ModbusLinking, ProjectCheckReportsDuplicatesOverlapsAndUnplacedTags)
          {"Between V with Drv.Ch.Dev.Grp.A modbus register address 3 is duplicate!"}},
     };
     for (const Case& c : cases) {
-        RecordingEventSink sink;
+        RecordingSink sink;
         CModbusSlaveTable table;
         Project p;
         c.build(p, table);
@@ -273,7 +273,7 @@ TEST(ModbusLinking, ProjectCheckReportsDuplicatesOverlapsAndUnplacedTags)
 
 TEST(ModbusLinking, CheckOfOneTagSeesOverlapsOnBothSides)
 {
-    RecordingEventSink sink;
+    RecordingSink sink;
     CModbusSlaveTable table;
     Placed placed;
     placed.At(table, 3, 4, DATATYPE_DOUBLE, "Low");
@@ -292,7 +292,7 @@ TEST(ModbusLinking, CheckOfOneTagSeesOverlapsOnBothSides)
 
 TEST(ModbusLinking, RelinkAfterADeletedDuplicateRegistersTheSurvivor)
 {
-    RecordingEventSink sink;
+    RecordingSink sink;
     CModbusSlaveTable table;
     Project p;
     CTagItem* a = p.Add(p.device, "A", 3, 5, DATATYPE_WORD);

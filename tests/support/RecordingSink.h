@@ -30,8 +30,26 @@ public:
         return m_entries;
     }
 
-    // True when some entry of the type holds the text.
-    bool Contains(int type, const std::string& text) const
+    // The texts of the error entries, in order.
+    std::vector<std::string> Errors() const
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<std::string> errors;
+        for (const Entry& e : m_entries)
+            if (e.first == EVENT_ERROR)
+                errors.push_back(e.second);
+        return errors;
+    }
+
+    // True when some entry's text is exactly the text.
+    bool Contains(const std::string& text) const
+    {
+        std::lock_guard lock(m_mutex);
+        return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.second == text; });
+    }
+
+    // True when some entry of the type holds the text as a part.
+    bool ContainsPart(int type, const std::string& text) const
     {
         std::lock_guard lock(m_mutex);
         return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
