@@ -167,6 +167,7 @@ TEST(UploadTransfer, SendsTheWholeFileAndReportsProgress)
 
         // A second run sends the same packets again, from the start packet.
         EXPECT_TRUE(transfer.Run(queue, "127.0.0.1", To(gateway)).Succeeded);
+        gateway.WaitAnswered(2 * queue.Packets().size() - 1);
         EXPECT_EQ(gateway.Received(), 2 * queue.Packets().size());
     }
 }
