@@ -58,3 +58,14 @@ enum CommandId : int {
     ID_NEXT_PANE = 57680,
     ID_PREV_PANE = 57681,
 };
+
+// wx menus take ids below 0x7FFF only, so the window ids are the command ids moved down:
+// 32xxx to 2xxx, 57xxx and 59xxx to 7xxx and 9xxx (clear of wx's own 5000-6000).
+constexpr int WxIdOfCommand(int command)
+{
+    return command >= 50000 ? command - 50000 : command >= 30000 ? command - 30000 : command;
+}
+constexpr int CommandOfWxId(int wxId)
+{
+    return wxId >= 7000 && wxId < 10000 ? wxId + 50000 : wxId >= 2000 && wxId < 3000 ? wxId + 30000 : wxId;
+}

@@ -244,22 +244,22 @@ void CEventView::ShowContextMenu(const wxPoint& clientPoint)
     if (auto* frame = dynamic_cast<wxFrame*>(wxGetTopLevelParent(this)))
         bar = frame->GetMenuBar();
     auto label = [bar](int id, const char* fallback) {
-        wxMenuItem* item = bar != nullptr ? bar->FindItem(id) : nullptr;
+        wxMenuItem* item = bar != nullptr ? bar->FindItem(WxIdOfCommand(id)) : nullptr;
         return item != nullptr ? item->GetItemLabel() : wxString(fallback);
     };
     const bool hasEntries = m_model.ShownCount() > 0;
     wxMenu menu;
     if (hasEntries)
-        menu.Append(ID_VIEW_CLEAR_MESSAGES, label(ID_VIEW_CLEAR_MESSAGES, "Clear Messages"));
-    menu.AppendCheckItem(ID_VIEW_LOG_ERRORS_ONLY, label(ID_VIEW_LOG_ERRORS_ONLY, "Log Errors Only"));
-    menu.Check(ID_VIEW_LOG_ERRORS_ONLY, m_model.ErrorsOnly());
+        menu.Append(WxIdOfCommand(ID_VIEW_CLEAR_MESSAGES), label(ID_VIEW_CLEAR_MESSAGES, "Clear Messages"));
+    menu.AppendCheckItem(WxIdOfCommand(ID_VIEW_LOG_ERRORS_ONLY), label(ID_VIEW_LOG_ERRORS_ONLY, "Log Errors Only"));
+    menu.Check(WxIdOfCommand(ID_VIEW_LOG_ERRORS_ONLY), m_model.ErrorsOnly());
     if (hasEntries) {
         menu.AppendSeparator();
-        menu.Append(ID_VIEW_SAVE_LOG, label(ID_VIEW_SAVE_LOG, "Save Log..."));
-        menu.Append(ID_EDIT_COPY, label(ID_EDIT_COPY, "&Copy"));
-        menu.Enable(ID_EDIT_COPY, HasSelection());
+        menu.Append(WxIdOfCommand(ID_VIEW_SAVE_LOG), label(ID_VIEW_SAVE_LOG, "Save Log..."));
+        menu.Append(WxIdOfCommand(ID_EDIT_COPY), label(ID_EDIT_COPY, "&Copy"));
+        menu.Enable(WxIdOfCommand(ID_EDIT_COPY), HasSelection());
     }
     const int chosen = GetPopupMenuSelectionFromUser(menu, clientPoint);
     if (chosen != wxID_NONE)
-        ExecuteCommand(chosen);
+        ExecuteCommand(CommandOfWxId(chosen));
 }

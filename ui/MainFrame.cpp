@@ -31,8 +31,9 @@
 
 namespace {
 
-constexpr int kFirstCommand = 32700;
-constexpr int kLastCommand = 59400;
+// The window ids of all commands (see WxIdOfCommand).
+constexpr int kFirstCommand = 2000;
+constexpr int kLastCommand = 9999;
 constexpr int kValidItemsLimit = 1024;
 
 struct ClipFormatName {
@@ -64,9 +65,9 @@ wxWindow* MakePlaceholder(wxWindow* parent)
 }
 
 // Every command of the frame's rules and menu, for the update and routing handlers.
-bool IsFrameCommand(int id)
+bool IsFrameCommand(int wxId)
 {
-    return id >= kFirstCommand && id <= kLastCommand;
+    return wxId >= kFirstCommand && wxId <= kLastCommand && CommandOfWxId(wxId) != wxId;
 }
 
 } // namespace
@@ -102,89 +103,89 @@ CMainFrame::~CMainFrame()
 void CMainFrame::CreateMenu()
 {
     auto* file = new wxMenu;
-    file->Append(ID_FILE_NEW, "&New\tCtrl+N");
-    file->Append(ID_FILE_OPEN, "&Open...\tCtrl+O");
-    file->Append(ID_FILE_SAVE, "&Save\tCtrl+S");
-    file->Append(ID_FILE_SAVE_AS, "Save &As...");
+    file->Append(WxIdOfCommand(ID_FILE_NEW), "&New\tCtrl+N");
+    file->Append(WxIdOfCommand(ID_FILE_OPEN), "&Open...\tCtrl+O");
+    file->Append(WxIdOfCommand(ID_FILE_SAVE), "&Save\tCtrl+S");
+    file->Append(WxIdOfCommand(ID_FILE_SAVE_AS), "Save &As...");
     file->AppendSeparator();
-    file->Append(ID_FILE_MRU_FIRST, "Recent File");
+    file->Append(WxIdOfCommand(ID_FILE_MRU_FIRST), "Recent File");
     file->AppendSeparator();
-    file->Append(ID_APP_EXIT, "E&xit");
+    file->Append(WxIdOfCommand(ID_APP_EXIT), "E&xit");
     m_fileMenu = file;
 
     auto* edit = new wxMenu;
-    edit->Append(ID_EDIT_NEW_DRIVER, "New &Driver...");
-    edit->Append(ID_EDIT_NEW_CHANNEL, "New &Channel...");
-    edit->Append(ID_EDIT_NEW_DEVICE, "New De&vice...");
-    edit->Append(ID_EDIT_NEW_GROUP, "New &Group...");
-    edit->Append(ID_EDIT_NEW_TAG, "New &Tag...");
+    edit->Append(WxIdOfCommand(ID_EDIT_NEW_DRIVER), "New &Driver...");
+    edit->Append(WxIdOfCommand(ID_EDIT_NEW_CHANNEL), "New &Channel...");
+    edit->Append(WxIdOfCommand(ID_EDIT_NEW_DEVICE), "New De&vice...");
+    edit->Append(WxIdOfCommand(ID_EDIT_NEW_GROUP), "New &Group...");
+    edit->Append(WxIdOfCommand(ID_EDIT_NEW_TAG), "New &Tag...");
     edit->AppendSeparator();
-    edit->Append(ID_EDIT_CUT, "Cu&t\tCtrl+X");
-    edit->Append(ID_EDIT_COPY, "&Copy\tCtrl+C");
-    edit->Append(ID_EDIT_PASTE, "&Paste\tCtrl+V");
-    edit->Append(ID_EDIT_DELETE, "De&lete\tDel");
+    edit->Append(WxIdOfCommand(ID_EDIT_CUT), "Cu&t\tCtrl+X");
+    edit->Append(WxIdOfCommand(ID_EDIT_COPY), "&Copy\tCtrl+C");
+    edit->Append(WxIdOfCommand(ID_EDIT_PASTE), "&Paste\tCtrl+V");
+    edit->Append(WxIdOfCommand(ID_EDIT_DELETE), "De&lete\tDel");
     edit->AppendSeparator();
-    edit->Append(ID_EDIT_PROPERTIES, "P&roperties...");
+    edit->Append(WxIdOfCommand(ID_EDIT_PROPERTIES), "P&roperties...");
 
     auto* frameMode = new wxMenu;
-    frameMode->AppendCheckItem(ID_VIEW_FRAME_HEX, "&HEX");
-    frameMode->AppendCheckItem(ID_VIEW_FRAME_ASCII, "&ASCII");
+    frameMode->AppendCheckItem(WxIdOfCommand(ID_VIEW_FRAME_HEX), "&HEX");
+    frameMode->AppendCheckItem(WxIdOfCommand(ID_VIEW_FRAME_ASCII), "&ASCII");
     auto* view = new wxMenu;
-    view->Append(ID_VIEW_UPDATE_INTERVAL, "Item &Update Interval...");
-    view->Append(ID_VIEW_INTERNAL_TAG, "&Internal Tag...");
-    view->Append(ID_VIEW_JS_SCRIPT_EDITOR, "&JS Script Editor...");
+    view->Append(WxIdOfCommand(ID_VIEW_UPDATE_INTERVAL), "Item &Update Interval...");
+    view->Append(WxIdOfCommand(ID_VIEW_INTERNAL_TAG), "&Internal Tag...");
+    view->Append(WxIdOfCommand(ID_VIEW_JS_SCRIPT_EDITOR), "&JS Script Editor...");
     view->AppendSeparator();
-    view->Append(ID_VIEW_CLEAR_MESSAGES, "&Clear Messages");
-    view->AppendCheckItem(ID_VIEW_LOG_ERRORS_ONLY, "Log &Errors Only");
-    view->Append(ID_VIEW_SAVE_LOG, "&Save Log...");
+    view->Append(WxIdOfCommand(ID_VIEW_CLEAR_MESSAGES), "&Clear Messages");
+    view->AppendCheckItem(WxIdOfCommand(ID_VIEW_LOG_ERRORS_ONLY), "Log &Errors Only");
+    view->Append(WxIdOfCommand(ID_VIEW_SAVE_LOG), "&Save Log...");
     view->AppendSubMenu(frameMode, "&Frame Display Mode");
     view->AppendSeparator();
-    view->Append(ID_VIEW_LANGUAGE_SETTING, "&Language Setting...");
+    view->Append(WxIdOfCommand(ID_VIEW_LANGUAGE_SETTING), "&Language Setting...");
     view->AppendSeparator();
-    view->AppendCheckItem(ID_VIEW_TOOLBAR, "&Toolbar");
-    view->AppendCheckItem(ID_VIEW_STATUS_BAR, "Status &Bar");
+    view->AppendCheckItem(WxIdOfCommand(ID_VIEW_TOOLBAR), "&Toolbar");
+    view->AppendCheckItem(WxIdOfCommand(ID_VIEW_STATUS_BAR), "Status &Bar");
 
     auto* mode = new wxMenu;
-    mode->AppendCheckItem(ID_TOOLS_MONITOR_LOCAL, "&Local PC");
-    mode->AppendCheckItem(ID_TOOLS_MONITOR_REMOTE, "&Remote GateWay");
+    mode->AppendCheckItem(WxIdOfCommand(ID_TOOLS_MONITOR_LOCAL), "&Local PC");
+    mode->AppendCheckItem(WxIdOfCommand(ID_TOOLS_MONITOR_REMOTE), "&Remote GateWay");
     auto* device = new wxMenu;
-    device->Append(ID_TOOLS_EXPORT_EXCEL, "&Export EXCEL...");
-    device->Append(ID_TOOLS_IMPORT_EXCEL, "&Import EXCEL...");
+    device->Append(WxIdOfCommand(ID_TOOLS_EXPORT_EXCEL), "&Export EXCEL...");
+    device->Append(WxIdOfCommand(ID_TOOLS_IMPORT_EXCEL), "&Import EXCEL...");
     auto* group = new wxMenu;
-    group->Append(ID_TOOLS_EXPORT_EXCEL, "&Export EXCEL...");
-    group->Append(ID_TOOLS_IMPORT_EXCEL, "&Import EXCEL...");
+    group->Append(WxIdOfCommand(ID_TOOLS_EXPORT_EXCEL), "&Export EXCEL...");
+    group->Append(WxIdOfCommand(ID_TOOLS_IMPORT_EXCEL), "&Import EXCEL...");
     auto* tag = new wxMenu;
-    tag->Append(ID_TOOLS_SET0, "Set &0");
-    tag->Append(ID_TOOLS_SET1, "Set &1");
-    tag->Append(ID_TOOLS_SET_VALUE, "Set &Value...");
+    tag->Append(WxIdOfCommand(ID_TOOLS_SET0), "Set &0");
+    tag->Append(WxIdOfCommand(ID_TOOLS_SET1), "Set &1");
+    tag->Append(WxIdOfCommand(ID_TOOLS_SET_VALUE), "Set &Value...");
     auto* tools = new wxMenu;
     tools->AppendSubMenu(mode, "&Monitor Mode");
     tools->AppendSeparator();
-    tools->Append(ID_TOOLS_START_MONITOR, "&Start Monitor");
-    tools->Append(ID_TOOLS_STOP_MONITOR, "S&top Monitor");
+    tools->Append(WxIdOfCommand(ID_TOOLS_START_MONITOR), "&Start Monitor");
+    tools->Append(WxIdOfCommand(ID_TOOLS_STOP_MONITOR), "S&top Monitor");
     tools->AppendSeparator();
     tools->AppendSubMenu(device, "&Device");
     tools->AppendSubMenu(group, "&Group");
     tools->AppendSubMenu(tag, "T&ag");
 
     auto* modbus = new wxMenu;
-    modbus->Append(ID_MODBUS_TCP_SETTING, "Modbus &TCP Setting...");
-    modbus->Append(ID_MODBUS_RTU_SETTING, "Modbus &RTU Setting...");
+    modbus->Append(WxIdOfCommand(ID_MODBUS_TCP_SETTING), "Modbus &TCP Setting...");
+    modbus->Append(WxIdOfCommand(ID_MODBUS_RTU_SETTING), "Modbus &RTU Setting...");
 
     auto* web = new wxMenu;
-    web->Append(ID_WEB_SERVER, "&Web Server...", ToWx(LoadResString(32785)));
+    web->Append(WxIdOfCommand(ID_WEB_SERVER), "&Web Server...", ToWx(LoadResString(32785)));
 
     auto* gateway = new wxMenu;
-    gateway->Append(ID_GATEWAY_SETTING, "&Setting...");
-    gateway->Append(ID_GATEWAY_DOWNLOAD, "&Download...");
-    gateway->Append(ID_GATEWAY_UPLOAD, "&Upload...");
+    gateway->Append(WxIdOfCommand(ID_GATEWAY_SETTING), "&Setting...");
+    gateway->Append(WxIdOfCommand(ID_GATEWAY_DOWNLOAD), "&Download...");
+    gateway->Append(WxIdOfCommand(ID_GATEWAY_UPLOAD), "&Upload...");
 
     auto* help = new wxMenu;
-    help->Append(ID_HELP_CONTENTS, "&Help Contents");
-    help->Append(ID_HELP_RELEASE_NOTE, "&Release Note...");
-    help->Append(ID_HELP_COMMUNICATION_MANUAL, "&Communication Manual...");
+    help->Append(WxIdOfCommand(ID_HELP_CONTENTS), "&Help Contents");
+    help->Append(WxIdOfCommand(ID_HELP_RELEASE_NOTE), "&Release Note...");
+    help->Append(WxIdOfCommand(ID_HELP_COMMUNICATION_MANUAL), "&Communication Manual...");
     help->AppendSeparator();
-    help->Append(ID_APP_ABOUT, "&About Velmora...");
+    help->Append(WxIdOfCommand(ID_APP_ABOUT), "&About Velmora...");
 
     auto* bar = new wxMenuBar;
     bar->Append(file, "&File");
@@ -199,10 +200,10 @@ void CMainFrame::CreateMenu()
 
     // The second keys of the clipboard commands, undo, and the pane keys.
     wxAcceleratorEntry keys[] = {
-        {wxACCEL_CTRL, WXK_INSERT, ID_EDIT_COPY},   {wxACCEL_SHIFT, WXK_DELETE, ID_EDIT_CUT},
-        {wxACCEL_SHIFT, WXK_INSERT, ID_EDIT_PASTE}, {wxACCEL_CTRL, 'Z', ID_EDIT_UNDO},
-        {wxACCEL_ALT, WXK_BACK, ID_EDIT_UNDO},      {wxACCEL_NORMAL, WXK_F6, ID_NEXT_PANE},
-        {wxACCEL_SHIFT, WXK_F6, ID_PREV_PANE},
+        {wxACCEL_CTRL, WXK_INSERT, WxIdOfCommand(ID_EDIT_COPY)},   {wxACCEL_SHIFT, WXK_DELETE, WxIdOfCommand(ID_EDIT_CUT)},
+        {wxACCEL_SHIFT, WXK_INSERT, WxIdOfCommand(ID_EDIT_PASTE)}, {wxACCEL_CTRL, 'Z', WxIdOfCommand(ID_EDIT_UNDO)},
+        {wxACCEL_ALT, WXK_BACK, WxIdOfCommand(ID_EDIT_UNDO)},      {wxACCEL_NORMAL, WXK_F6, WxIdOfCommand(ID_NEXT_PANE)},
+        {wxACCEL_SHIFT, WXK_F6, WxIdOfCommand(ID_PREV_PANE)},
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 }
@@ -246,7 +247,7 @@ void CMainFrame::CreateBars()
         if (b.id == 0)
             toolbar->AddSeparator();
         else
-            toolbar->AddTool(b.id, b.tip, wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(16, 16)), b.tip);
+            toolbar->AddTool(WxIdOfCommand(b.id), b.tip, wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(16, 16)), b.tip);
     }
     toolbar->Realize();
 
@@ -524,7 +525,7 @@ bool CMainFrame::RouteCommand(int id)
 
 void CMainFrame::OnMenu(wxCommandEvent& event)
 {
-    if (!IsFrameCommand(event.GetId()) || !RouteCommand(event.GetId()))
+    if (!IsFrameCommand(event.GetId()) || !RouteCommand(CommandOfWxId(event.GetId())))
         event.Skip();
 }
 
@@ -555,7 +556,7 @@ CommandState CMainFrame::BuildCommandState(int id) const
 
 void CMainFrame::OnUpdateCommandUI(wxUpdateUIEvent& event)
 {
-    const int id = event.GetId();
+    const int id = CommandOfWxId(event.GetId());
     if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
         event.Enable(m_recent != nullptr && !m_recent->Files().empty() && IsHandled(id));
         return;
@@ -584,7 +585,7 @@ void CMainFrame::FillRecentFiles(wxMenu* fileMenu)
     // The slot of the list: the position of the first recent-file item.
     int position = -1;
     for (int id = ID_FILE_MRU_FIRST; id <= ID_FILE_MRU_LAST; ++id) {
-        wxMenuItem* item = fileMenu->FindChildItem(id);
+        wxMenuItem* item = fileMenu->FindChildItem(WxIdOfCommand(id));
         if (item == nullptr)
             continue;
         if (position < 0)
@@ -594,13 +595,13 @@ void CMainFrame::FillRecentFiles(wxMenu* fileMenu)
     if (position < 0)
         return;
     if (m_recent == nullptr || m_recent->Files().empty()) {
-        fileMenu->Insert(static_cast<size_t>(position), ID_FILE_MRU_FIRST, "Recent File");
+        fileMenu->Insert(static_cast<size_t>(position), WxIdOfCommand(ID_FILE_MRU_FIRST), "Recent File");
         return;
     }
     int n = 0;
     for (const auto& path : m_recent->Files()) {
         const wxString label = wxString::Format("&%d %s", n + 1, ToWx(path));
-        fileMenu->Insert(static_cast<size_t>(position + n), ID_FILE_MRU_FIRST + n, label);
+        fileMenu->Insert(static_cast<size_t>(position + n), WxIdOfCommand(ID_FILE_MRU_FIRST + n), label);
         ++n;
     }
 }
