@@ -1,0 +1,106 @@
+#include "ui/CommandEnabling.h"
+
+#include "ui/CommandIds.h"
+
+unsigned TreePasteFormats(const CommandState& s)
+{
+    switch (s.currentNodeType) {
+    case NODE_NONE:
+        return CLIP_DRIVER;
+    case NODE_DRIVER:
+        return CLIP_DRIVER | (s.currentDriverIsNetwork ? CLIP_NETWORK : CLIP_SERIALPORT);
+    case NODE_CHANNEL:
+        return CLIP_DEVICE;
+    case NODE_DEVICE:
+        return CLIP_GROUP | CLIP_ITEM;
+    case NODE_GROUP:
+        return CLIP_ITEM;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+bool DeviceOrGroup(const CommandState& s)
+{
+    return s.currentNodeType == NODE_DEVICE || s.currentNodeType == NODE_GROUP;
+}
+
+// The rule alone, before asking whether anybody carries the command out.
+CommandUi Rule(int id, const CommandState& s)
+{
+    const bool idle = !s.monitoring;
+    const bool remote = s.monitorMode == 0;
+    const bool hasNode = s.currentNodeType != NODE_NONE;
+    switch (id) {
+    case ID_FILE_SAVE:
+        return {s.documentModified, false};
+    case ID_EDIT_NEW_CHANNEL:
+        return {s.currentNodeType == NODE_DRIVER, false};
+    case ID_EDIT_NEW_DEVICE:
+        return {s.currentNodeType == NODE_CHANNEL, false};
+    case ID_EDIT_NEW_GROUP:
+        return {s.currentNodeType == NODE_DEVICE, false};
+    case ID_EDIT_NEW_TAG:
+    case ID_TOOLS_EXPORT_EXCEL:
+    case ID_TOOLS_IMPORT_EXCEL:
+        return {DeviceOrGroup(s), false};
+    case ID_EDIT_PROPERTIES:
+    case ID_EDIT_DELETE:
+    case ID_EDIT_CUT:
+        return {hasNode, false};
+    case ID_EDIT_COPY:
+        switch (s.activePane) {
+        case ActivePane::Tree: return {hasNode, false};
+        case ActivePane::TagList: return {s.tagListSelectedCount > 0, false};
+        case ActivePane::EventLog: return {s.eventLogHasSelection, false};
+        default: return {hasNode, false};
+        }
+    case ID_EDIT_PASTE:
+        switch (s.activePane) {
+        case ActivePane::Tree: return {(s.clipboardFormats & TreePasteFormats(s)) != 0, false};
+        case ActivePane::TagList: return {DeviceOrGroup(s) && (s.clipboardFormats & CLIP_ITEM) != 0, false};
+        default: return {false, false};
+        }
+    case ID_VIEW_CLEAR_MESSAGES:
+    case ID_VIEW_SAVE_LOG:
+        return {s.eventLogHasEntries, false};
+    case ID_VIEW_LOG_ERRORS_ONLY:
+        return {true, s.logErrorsOnly};
+    case ID_VIEW_FRAME_HEX:
+        return {true, !s.showAscii};
+    case ID_VIEW_FRAME_ASCII:
+        return {true, s.showAscii};
+    case ID_VIEW_TOOLBAR:
+        return {true, s.toolbarVisible};
+    case ID_VIEW_STATUS_BAR:
+        return {true, s.statusBarVisible};
+    // The mode cannot change under a running monitor: its polling target would switch mid-run.
+    case ID_TOOLS_MONITOR_LOCAL:
+        return {idle, s.monitorMode == 1};
+    case ID_TOOLS_MONITOR_REMOTE:
+        return {idle, s.monitorMode == 0};
+    case ID_TOOLS_START_MONITOR:
+        return {idle && s.totalItems > 0, false};
+    case ID_TOOLS_STOP_MONITOR:
+        return {s.monitoring, false};
+    case ID_GATEWAY_SETTING:
+    case ID_GATEWAY_DOWNLOAD:
+        return {idle && remote, false};
+    case ID_GATEWAY_UPLOAD:
+        return {idle && remote && s.totalItems > 0, false};
+    default:
+        return {true, false};
+    }
+}
+
+} // namespace
+
+CommandUi DecideCommandUi(int id, const CommandState& state)
+{
+    CommandUi ui = Rule(id, state);
+    if (state.handledCommands.count(id) == 0)
+        ui.enabled = false;
+    return ui;
+}

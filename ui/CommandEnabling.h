@@ -1,0 +1,51 @@
+// Whether a command is enabled and check-marked, decided from a snapshot of the program's state.
+// Widget-free: the frame fills the snapshot, tests build it by hand.
+#pragma once
+
+#include <set>
+
+enum class ActivePane { None, Tree, TagList, EventLog };
+
+// Record formats the clipboard can hold, as bits.
+enum ClipboardFormatBit : unsigned {
+    CLIP_DRIVER = 1u << 0,      // "QxDriver"
+    CLIP_NETWORK = 1u << 1,     // "QxNetWork"
+    CLIP_SERIALPORT = 1u << 2,  // "QxSerialPort"
+    CLIP_DEVICE = 1u << 3,      // "QxDevice"
+    CLIP_GROUP = 1u << 4,       // "QxGroup"
+    CLIP_ITEM = 1u << 5,        // "QxItem"
+};
+
+// Node types of the project tree; NODE_NONE when there is no current node.
+enum NodeType : int { NODE_NONE = -1, NODE_DRIVER = 0, NODE_CHANNEL = 1, NODE_DEVICE = 2, NODE_GROUP = 3 };
+
+struct CommandState {
+    bool monitoring = false;          // g_bMonitoring
+    int monitorMode = 0;              // g_nMonitorMode: 1 local runtime, 0 remote gateway
+    int totalItems = 0;               // g_nTotalItems
+    bool documentModified = false;
+    int currentNodeType = NODE_NONE;
+    bool currentDriverIsNetwork = false;  // the current node is a driver of the network kind
+    bool showAscii = false;           // the document's frame display mode
+    ActivePane activePane = ActivePane::None;
+    int tagListSelectedCount = 0;
+    bool eventLogHasSelection = false;
+    bool eventLogHasEntries = false;
+    bool logErrorsOnly = false;
+    bool toolbarVisible = true;
+    bool statusBarVisible = true;
+    unsigned clipboardFormats = 0;    // ClipboardFormatBit
+    std::set<int> handledCommands;    // commands some pane, the frame, the application or the document carries out
+};
+
+struct CommandUi {
+    bool enabled = false;
+    bool checked = false;
+};
+
+// The enabling and check mark of the command. A command that nobody handles is disabled; a
+// command outside the frame's rules is enabled exactly when handled.
+CommandUi DecideCommandUi(int id, const CommandState& state);
+
+// The clipboard formats a paste into the tree accepts under the current node.
+unsigned TreePasteFormats(const CommandState& state);

@@ -1,0 +1,15 @@
+// The saved form of the event log: UTF-16 little-endian with a byte-order mark, one line
+// "date,time,text" ended by CR LF per entry, texts as they stand (commas included).
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct SEventLine;
+
+// The bytes of the file for the lines. Invalid UTF-8 in a text is replaced by U+FFFD.
+std::string EncodeLogExport(const std::vector<SEventLine>& lines);
+
+// Creates or truncates the file and writes the bytes; false when it cannot be written (the
+// file may then be partly written).
+bool WriteLogFile(const std::string& path, const std::string& bytes);

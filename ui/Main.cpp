@@ -1,0 +1,4 @@
+// The program's entry point.
+#include "ui/VelmoraApp.h"
+
+wxIMPLEMENT_APP(CVelmoraApp);

@@ -1,0 +1,697 @@
+#include "ui/MainFrame.h"
+
+#include "model/Globals.h"
+#include "model/StringTable.h"
+#include "model/TextUtil.h"
+#include "platform/Profile.h"
+#include "ui/CommandIds.h"
+#include "ui/CommandTarget.h"
+#include "ui/EventView.h"
+#include "ui/FrameDocument.h"
+#include "ui/ProgramDir.h"
+#include "ui/RecentFiles.h"
+#include "ui/WindowPlacement.h"
+#include "ui/WxText.h"
+
+#include <wx/accel.h>
+#include <wx/artprov.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/display.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/mimetype.h>
+#include <wx/panel.h>
+#include <wx/splitter.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+
+namespace {
+
+// The window ids of all commands (see WxIdOfCommand).
+constexpr int kFirstCommand = 2000;
+constexpr int kLastCommand = 9999;
+constexpr int kValidItemsLimit = 1024;
+
+struct ClipFormatName {
+    unsigned bit;
+    const char* name;
+};
+constexpr ClipFormatName kClipFormats[] = {
+    {CLIP_DRIVER, "QxDriver"}, {CLIP_NETWORK, "QxNetWork"}, {CLIP_SERIALPORT, "QxSerialPort"},
+    {CLIP_DEVICE, "QxDevice"}, {CLIP_GROUP, "QxGroup"},     {CLIP_ITEM, "QxItem"},
+};
+
+unsigned ClipboardFormatsPresent()
+{
+    unsigned formats = 0;
+    wxLogNull quiet;
+    wxClipboardLocker locker;
+    if (!locker)
+        return 0;
+    for (const auto& f : kClipFormats)
+        if (wxTheClipboard->IsSupported(wxDataFormat(f.name)))
+            formats |= f.bit;
+    return formats;
+}
+
+// A pane that stands in until its view is built; it takes the focus so that pane switching works.
+wxWindow* MakePlaceholder(wxWindow* parent)
+{
+    return new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxWANTS_CHARS);
+}
+
+// Every command of the frame's rules and menu, for the update and routing handlers.
+bool IsFrameCommand(int wxId)
+{
+    return wxId >= kFirstCommand && wxId <= kLastCommand && CommandOfWxId(wxId) != wxId;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame()
+    : wxFrame(nullptr, wxID_ANY, ToWx(LoadResString(57344)), wxDefaultPosition, wxDefaultSize,
+              wxDEFAULT_FRAME_STYLE)
+{
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    SetSize(wxSize(screen.width / 2, screen.height / 2));
+    CreateMenu();
+    CreateBars();
+    CreatePanes();
+    UpdateTitle();
+
+    Bind(wxEVT_MENU, &CMainFrame::OnMenu, this, kFirstCommand, kLastCommand);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommandUI, this, kFirstCommand, kLastCommand);
+    Bind(wxEVT_MENU_OPEN, &CMainFrame::OnMenuOpen, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_CHILD_FOCUS, &CMainFrame::OnChildFocus, this);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+    Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
+    DragAcceptFiles(true);
+}
+
+CMainFrame::~CMainFrame()
+{
+    // Closing stops the workers; a frame destroyed without closing does it here.
+    if (m_activated && m_stopWorkers && !m_closing)
+        m_stopWorkers();
+}
+
+void CMainFrame::CreateMenu()
+{
+    auto* file = new wxMenu;
+    file->Append(WxIdOfCommand(ID_FILE_NEW), "&New\tCtrl+N");
+    file->Append(WxIdOfCommand(ID_FILE_OPEN), "&Open...\tCtrl+O");
+    file->Append(WxIdOfCommand(ID_FILE_SAVE), "&Save\tCtrl+S");
+    file->Append(WxIdOfCommand(ID_FILE_SAVE_AS), "Save &As...");
+    file->AppendSeparator();
+    file->Append(WxIdOfCommand(ID_FILE_MRU_FIRST), "Recent File");
+    file->AppendSeparator();
+    file->Append(WxIdOfCommand(ID_APP_EXIT), "E&xit");
+    m_fileMenu = file;
+
+    auto* edit = new wxMenu;
+    edit->Append(WxIdOfCommand(ID_EDIT_NEW_DRIVER), "New &Driver...");
+    edit->Append(WxIdOfCommand(ID_EDIT_NEW_CHANNEL), "New &Channel...");
+    edit->Append(WxIdOfCommand(ID_EDIT_NEW_DEVICE), "New De&vice...");
+    edit->Append(WxIdOfCommand(ID_EDIT_NEW_GROUP), "New &Group...");
+    edit->Append(WxIdOfCommand(ID_EDIT_NEW_TAG), "New &Tag...");
+    edit->AppendSeparator();
+    edit->Append(WxIdOfCommand(ID_EDIT_CUT), "Cu&t\tCtrl+X");
+    edit->Append(WxIdOfCommand(ID_EDIT_COPY), "&Copy\tCtrl+C");
+    edit->Append(WxIdOfCommand(ID_EDIT_PASTE), "&Paste\tCtrl+V");
+    edit->Append(WxIdOfCommand(ID_EDIT_DELETE), "De&lete\tDel");
+    edit->AppendSeparator();
+    edit->Append(WxIdOfCommand(ID_EDIT_PROPERTIES), "P&roperties...");
+
+    auto* frameMode = new wxMenu;
+    frameMode->AppendCheckItem(WxIdOfCommand(ID_VIEW_FRAME_HEX), "&HEX");
+    frameMode->AppendCheckItem(WxIdOfCommand(ID_VIEW_FRAME_ASCII), "&ASCII");
+    auto* view = new wxMenu;
+    view->Append(WxIdOfCommand(ID_VIEW_UPDATE_INTERVAL), "Item &Update Interval...");
+    view->Append(WxIdOfCommand(ID_VIEW_INTERNAL_TAG), "&Internal Tag...");
+    view->Append(WxIdOfCommand(ID_VIEW_JS_SCRIPT_EDITOR), "&JS Script Editor...");
+    view->AppendSeparator();
+    view->Append(WxIdOfCommand(ID_VIEW_CLEAR_MESSAGES), "&Clear Messages");
+    view->AppendCheckItem(WxIdOfCommand(ID_VIEW_LOG_ERRORS_ONLY), "Log &Errors Only");
+    view->Append(WxIdOfCommand(ID_VIEW_SAVE_LOG), "&Save Log...");
+    view->AppendSubMenu(frameMode, "&Frame Display Mode");
+    view->AppendSeparator();
+    view->Append(WxIdOfCommand(ID_VIEW_LANGUAGE_SETTING), "&Language Setting...");
+    view->AppendSeparator();
+    view->AppendCheckItem(WxIdOfCommand(ID_VIEW_TOOLBAR), "&Toolbar");
+    view->AppendCheckItem(WxIdOfCommand(ID_VIEW_STATUS_BAR), "Status &Bar");
+
+    auto* mode = new wxMenu;
+    mode->AppendCheckItem(WxIdOfCommand(ID_TOOLS_MONITOR_LOCAL), "&Local PC");
+    mode->AppendCheckItem(WxIdOfCommand(ID_TOOLS_MONITOR_REMOTE), "&Remote GateWay");
+    auto* device = new wxMenu;
+    device->Append(WxIdOfCommand(ID_TOOLS_EXPORT_EXCEL), "&Export EXCEL...");
+    device->Append(WxIdOfCommand(ID_TOOLS_IMPORT_EXCEL), "&Import EXCEL...");
+    auto* group = new wxMenu;
+    group->Append(WxIdOfCommand(ID_TOOLS_EXPORT_EXCEL), "&Export EXCEL...");
+    group->Append(WxIdOfCommand(ID_TOOLS_IMPORT_EXCEL), "&Import EXCEL...");
+    auto* tag = new wxMenu;
+    tag->Append(WxIdOfCommand(ID_TOOLS_SET0), "Set &0");
+    tag->Append(WxIdOfCommand(ID_TOOLS_SET1), "Set &1");
+    tag->Append(WxIdOfCommand(ID_TOOLS_SET_VALUE), "Set &Value...");
+    auto* tools = new wxMenu;
+    tools->AppendSubMenu(mode, "&Monitor Mode");
+    tools->AppendSeparator();
+    tools->Append(WxIdOfCommand(ID_TOOLS_START_MONITOR), "&Start Monitor");
+    tools->Append(WxIdOfCommand(ID_TOOLS_STOP_MONITOR), "S&top Monitor");
+    tools->AppendSeparator();
+    tools->AppendSubMenu(device, "&Device");
+    tools->AppendSubMenu(group, "&Group");
+    tools->AppendSubMenu(tag, "T&ag");
+
+    auto* modbus = new wxMenu;
+    modbus->Append(WxIdOfCommand(ID_MODBUS_TCP_SETTING), "Modbus &TCP Setting...");
+    modbus->Append(WxIdOfCommand(ID_MODBUS_RTU_SETTING), "Modbus &RTU Setting...");
+
+    auto* web = new wxMenu;
+    web->Append(WxIdOfCommand(ID_WEB_SERVER), "&Web Server...", ToWx(LoadResString(32785)));
+
+    auto* gateway = new wxMenu;
+    gateway->Append(WxIdOfCommand(ID_GATEWAY_SETTING), "&Setting...");
+    gateway->Append(WxIdOfCommand(ID_GATEWAY_DOWNLOAD), "&Download...");
+    gateway->Append(WxIdOfCommand(ID_GATEWAY_UPLOAD), "&Upload...");
+
+    auto* help = new wxMenu;
+    help->Append(WxIdOfCommand(ID_HELP_CONTENTS), "&Help Contents");
+    help->Append(WxIdOfCommand(ID_HELP_RELEASE_NOTE), "&Release Note...");
+    help->Append(WxIdOfCommand(ID_HELP_COMMUNICATION_MANUAL), "&Communication Manual...");
+    help->AppendSeparator();
+    help->Append(WxIdOfCommand(ID_APP_ABOUT), "&About Velmora...");
+
+    auto* bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(edit, "&Edit");
+    bar->Append(view, "&View");
+    bar->Append(tools, "&Tools");
+    bar->Append(modbus, "&Modbus Server");
+    bar->Append(web, "&Web Server");
+    bar->Append(gateway, "&Gateway");
+    bar->Append(help, "&Help");
+    SetMenuBar(bar);
+
+    // The second keys of the clipboard commands, undo, and the pane keys.
+    wxAcceleratorEntry keys[] = {
+        {wxACCEL_CTRL, WXK_INSERT, WxIdOfCommand(ID_EDIT_COPY)},   {wxACCEL_SHIFT, WXK_DELETE, WxIdOfCommand(ID_EDIT_CUT)},
+        {wxACCEL_SHIFT, WXK_INSERT, WxIdOfCommand(ID_EDIT_PASTE)}, {wxACCEL_CTRL, 'Z', WxIdOfCommand(ID_EDIT_UNDO)},
+        {wxACCEL_ALT, WXK_BACK, WxIdOfCommand(ID_EDIT_UNDO)},      {wxACCEL_NORMAL, WXK_F6, WxIdOfCommand(ID_NEXT_PANE)},
+        {wxACCEL_SHIFT, WXK_F6, WxIdOfCommand(ID_PREV_PANE)},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+}
+
+void CMainFrame::CreateBars()
+{
+    wxToolBar* toolbar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_DOCKABLE);
+    toolbar->SetToolBitmapSize(wxSize(16, 16));
+    struct Button {
+        int id;
+        const char* art;
+        const char* tip;
+    };
+    const Button buttons[] = {
+        {ID_FILE_NEW, wxART_NEW, "New"},
+        {ID_FILE_OPEN, wxART_FILE_OPEN, "Open"},
+        {ID_FILE_SAVE, wxART_FILE_SAVE, "Save"},
+        {0, nullptr, nullptr},
+        {ID_EDIT_NEW_DRIVER, wxART_NEW_DIR, "New Driver"},
+        {ID_EDIT_NEW_CHANNEL, wxART_FOLDER, "New Channel"},
+        {ID_EDIT_NEW_DEVICE, wxART_HARDDISK, "New Device"},
+        {ID_EDIT_NEW_GROUP, wxART_FOLDER_OPEN, "New Group"},
+        {ID_EDIT_NEW_TAG, wxART_NORMAL_FILE, "New Tag"},
+        {ID_EDIT_PROPERTIES, wxART_REPORT_VIEW, "Properties"},
+        {0, nullptr, nullptr},
+        {ID_EDIT_CUT, wxART_CUT, "Cut"},
+        {ID_EDIT_COPY, wxART_COPY, "Copy"},
+        {ID_EDIT_PASTE, wxART_PASTE, "Paste"},
+        {ID_EDIT_DELETE, wxART_DELETE, "Delete"},
+        {0, nullptr, nullptr},
+        {ID_VIEW_JS_SCRIPT_EDITOR, wxART_EDIT, "JS Script Editor"},
+        {0, nullptr, nullptr},
+        {ID_TOOLS_START_MONITOR, wxART_GO_FORWARD, "Start Monitor"},
+        {ID_TOOLS_STOP_MONITOR, wxART_CROSS_MARK, "Stop Monitor"},
+        {0, nullptr, nullptr},
+        {ID_GATEWAY_SETTING, wxART_EXECUTABLE_FILE, "Setting"},
+        {ID_GATEWAY_DOWNLOAD, wxART_GO_DOWN, "Download"},
+        {ID_GATEWAY_UPLOAD, wxART_GO_UP, "Upload"},
+    };
+    for (const auto& b : buttons) {
+        if (b.id == 0)
+            toolbar->AddSeparator();
+        else
+            toolbar->AddTool(WxIdOfCommand(b.id), b.tip, wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(16, 16)), b.tip);
+    }
+    toolbar->Realize();
+
+    wxStatusBar* status = CreateStatusBar(4);
+    const int widths[4] = {-1, 64, 64, 400};
+    status->SetStatusWidths(4, widths);
+    status->Bind(wxEVT_LEFT_DCLICK, &CMainFrame::OnStatusDoubleClick, this);
+    SetStatusText(ToWx(LoadResString(57345)), 0);
+    UpdateStatusPanes(true);
+}
+
+void CMainFrame::CreatePanes()
+{
+    const wxSize client = GetClientSize();
+    m_outer = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, client, wxSP_3D | wxSP_LIVE_UPDATE);
+    m_outer->SetMinimumPaneSize(10);
+    m_inner = new wxSplitterWindow(m_outer, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
+    m_inner->SetMinimumPaneSize(10);
+    m_treePane = MakePlaceholder(m_inner);
+    m_tagPane = MakePlaceholder(m_inner);
+    m_eventView = new CEventView(m_outer);
+    m_eventView->SetNextPaneHandler([this](wxWindow* sender) { ActivateNextPane(sender); });
+    // The tree and the tag list share the top three quarters; the event log takes the rest.
+    m_inner->SplitVertically(m_treePane, m_tagPane, client.x / 2);
+    m_outer->SplitHorizontally(m_inner, m_eventView, client.y * 3 / 4);
+}
+
+wxWindow* CMainFrame::PaneParent() const
+{
+    return m_inner;
+}
+
+void CMainFrame::ReplacePane(wxWindow*& slot, wxWindow* pane)
+{
+    if (pane == nullptr || pane == slot)
+        return;
+    wxWindow* old = slot;
+    m_inner->ReplaceWindow(old, pane);
+    slot = pane;
+    old->Destroy();
+}
+
+void CMainFrame::SetTreePane(wxWindow* pane, ICommandTarget* target)
+{
+    ReplacePane(m_treePane, pane);
+    m_treeTarget = target;
+}
+
+void CMainFrame::SetTagListPane(wxWindow* pane, ICommandTarget* target)
+{
+    ReplacePane(m_tagPane, pane);
+    m_tagTarget = target;
+}
+
+void CMainFrame::SetDocument(IFrameDocument* document)
+{
+    m_document = document;
+    UpdateTitle();
+}
+
+void CMainFrame::SetApplication(ICommandTarget* application)
+{
+    m_application = application;
+}
+
+void CMainFrame::SetRecentFiles(const CRecentFileList* recent)
+{
+    m_recent = recent;
+    FillRecentFiles(m_fileMenu);
+}
+
+void CMainFrame::SetWorkerHooks(std::function<void()> start, std::function<void()> stop)
+{
+    m_startWorkers = std::move(start);
+    m_stopWorkers = std::move(stop);
+}
+
+void CMainFrame::UpdateTitle()
+{
+    const std::string doc = m_document != nullptr ? m_document->Title() : std::string("Untitled");
+    SetTitle(ToWx(doc + " - " + LoadResString(57344)));
+}
+
+void CMainFrame::ActivateFrame()
+{
+    if (m_activated)
+        return;
+    m_activated = true;
+    if (const CProfile* profile = AppProfile()) {
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        const SWindowPlacement p = ReadWindowPlacement(*profile, screen.width, screen.height);
+        GetToolBar()->Show(p.toolbarVisible);
+        GetStatusBar()->Show(p.statusBarVisible);
+        SetSize(p.x, p.y, p.cx, p.cy);
+        Layout();
+        SendSizeEvent();
+        m_inner->SetSashPosition(p.treeWidth);
+        m_outer->SetSashPosition(p.topHeight);
+        if (p.state == WINDOW_MINIMISED)
+            Iconize(true);
+        else if (p.state == WINDOW_MAXIMISED)
+            Maximize(true);
+    }
+    if (m_startWorkers)
+        m_startWorkers();
+}
+
+void CMainFrame::StorePlacement()
+{
+    CProfile* profile = AppProfile();
+    if (profile == nullptr)
+        return;
+    SWindowPlacement p;
+    if (IsIconized()) {
+        p.state = WINDOW_MINIMISED;
+    } else if (IsMaximized()) {
+        p.state = WINDOW_MAXIMISED;
+    } else {
+        const wxRect r = GetRect();
+        p.x = r.x;
+        p.y = r.y;
+        p.cx = r.width;
+        p.cy = r.height;
+    }
+    p.treeWidth = m_inner->GetSashPosition();
+    p.topHeight = m_outer->GetSashPosition();
+    p.toolbarVisible = GetToolBar() != nullptr && GetToolBar()->IsShown();
+    p.statusBarVisible = GetStatusBar() != nullptr && GetStatusBar()->IsShown();
+    WriteWindowPlacement(*profile, p);
+}
+
+// ----- panes and routing
+
+wxWindow* CMainFrame::PaneWindow(ActivePane pane) const
+{
+    switch (pane) {
+    case ActivePane::Tree: return m_treePane;
+    case ActivePane::TagList: return m_tagPane;
+    case ActivePane::EventLog: return m_eventView;
+    default: return nullptr;
+    }
+}
+
+ICommandTarget* CMainFrame::PaneTarget(ActivePane pane) const
+{
+    switch (pane) {
+    case ActivePane::Tree: return m_treeTarget;
+    case ActivePane::TagList: return m_tagTarget;
+    case ActivePane::EventLog: return m_eventView;
+    default: return nullptr;
+    }
+}
+
+ActivePane CMainFrame::PaneOf(wxWindow* window) const
+{
+    for (wxWindow* w = window; w != nullptr && w != this; w = w->GetParent()) {
+        if (w == m_treePane) return ActivePane::Tree;
+        if (w == m_tagPane) return ActivePane::TagList;
+        if (w == m_eventView) return ActivePane::EventLog;
+    }
+    return ActivePane::None;
+}
+
+void CMainFrame::ActivateNextPane(wxWindow* sender, bool backwards)
+{
+    static constexpr ActivePane kOrder[3] = {ActivePane::Tree, ActivePane::TagList, ActivePane::EventLog};
+    ActivePane from = sender != nullptr ? PaneOf(sender) : m_activePane;
+    int index = 0;
+    for (int i = 0; i < 3; ++i)
+        if (kOrder[i] == from)
+            index = i;
+    const ActivePane to = kOrder[(index + (backwards ? 2 : 1)) % 3];
+    m_activePane = to;
+    if (wxWindow* w = PaneWindow(to))
+        w->SetFocus();
+}
+
+void CMainFrame::OnChildFocus(wxChildFocusEvent& event)
+{
+    const ActivePane pane = PaneOf(event.GetWindow());
+    if (pane != ActivePane::None)
+        m_activePane = pane;
+    event.Skip();
+}
+
+bool CMainFrame::HandlesOwnCommand(int id) const
+{
+    switch (id) {
+    case ID_APP_EXIT:
+    case ID_HELP_CONTENTS:
+    case ID_HELP_RELEASE_NOTE:
+    case ID_HELP_COMMUNICATION_MANUAL:
+    case ID_VIEW_TOOLBAR:
+    case ID_VIEW_STATUS_BAR:
+    case ID_NEXT_PANE:
+    case ID_PREV_PANE:
+    case ID_TOOLS_MONITOR_LOCAL:
+    case ID_TOOLS_MONITOR_REMOTE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::ExecuteOwnCommand(int id)
+{
+    switch (id) {
+    case ID_APP_EXIT:
+        Close();
+        return true;
+    case ID_HELP_CONTENTS:
+        OpenHelpDocument(123);
+        return true;
+    case ID_HELP_RELEASE_NOTE:
+        OpenHelpDocument(124);
+        return true;
+    case ID_HELP_COMMUNICATION_MANUAL:
+        OpenHelpDocument(125);
+        return true;
+    case ID_VIEW_TOOLBAR:
+        GetToolBar()->Show(!GetToolBar()->IsShown());
+        SendSizeEvent();
+        return true;
+    case ID_VIEW_STATUS_BAR:
+        GetStatusBar()->Show(!GetStatusBar()->IsShown());
+        SendSizeEvent();
+        return true;
+    case ID_NEXT_PANE:
+    case ID_PREV_PANE:
+        ActivateNextPane(nullptr, id == ID_PREV_PANE);
+        return true;
+    case ID_TOOLS_MONITOR_LOCAL:
+    case ID_TOOLS_MONITOR_REMOTE:
+        // The enabling rule keeps these off while monitoring; the check here covers a stale menu.
+        if (!g_bMonitoring)
+            g_nMonitorMode = id == ID_TOOLS_MONITOR_LOCAL ? 1 : 0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMainFrame::IsHandled(int id) const
+{
+    if (HandlesOwnCommand(id))
+        return true;
+    if (m_document != nullptr && m_document->HandlesCommand(id))
+        return true;
+    if (m_application != nullptr && m_application->HandlesCommand(id))
+        return true;
+    for (ActivePane pane : {ActivePane::Tree, ActivePane::TagList, ActivePane::EventLog})
+        if (ICommandTarget* t = PaneTarget(pane); t != nullptr && t->HandlesCommand(id))
+            return true;
+    return false;
+}
+
+bool CMainFrame::RouteCommand(int id)
+{
+    ICommandTarget* active = PaneTarget(m_activePane);
+    if (active != nullptr && active->HandlesCommand(id))
+        return active->ExecuteCommand(id);
+    if (m_document != nullptr && m_document->HandlesCommand(id))
+        return m_document->ExecuteCommand(id);
+    if (HandlesOwnCommand(id))
+        return ExecuteOwnCommand(id);
+    if (m_application != nullptr && m_application->HandlesCommand(id))
+        return m_application->ExecuteCommand(id);
+    for (ActivePane pane : {ActivePane::Tree, ActivePane::TagList, ActivePane::EventLog}) {
+        ICommandTarget* t = PaneTarget(pane);
+        if (pane != m_activePane && t != nullptr && t->HandlesCommand(id))
+            return t->ExecuteCommand(id);
+    }
+    return false;
+}
+
+void CMainFrame::OnMenu(wxCommandEvent& event)
+{
+    if (!IsFrameCommand(event.GetId()) || !RouteCommand(CommandOfWxId(event.GetId())))
+        event.Skip();
+}
+
+CommandState CMainFrame::BuildCommandState(int id) const
+{
+    CommandState s;
+    s.monitoring = g_bMonitoring;
+    s.monitorMode = g_nMonitorMode;
+    s.totalItems = g_nTotalItems;
+    if (m_document != nullptr) {
+        s.documentModified = m_document->IsModified();
+        s.currentNodeType = m_document->CurrentNodeType();
+        s.currentDriverIsNetwork = m_document->CurrentDriverIsNetwork();
+        s.showAscii = m_document->ShowAscii();
+    }
+    s.activePane = m_activePane;
+    s.eventLogHasEntries = m_eventView->Model().ShownCount() > 0;
+    s.eventLogHasSelection = m_eventView->HasSelection();
+    s.logErrorsOnly = m_eventView->Model().ErrorsOnly();
+    s.toolbarVisible = GetToolBar() != nullptr && GetToolBar()->IsShown();
+    s.statusBarVisible = GetStatusBar() != nullptr && GetStatusBar()->IsShown();
+    if (id == ID_EDIT_PASTE && IsHandled(id))
+        s.clipboardFormats = ClipboardFormatsPresent();
+    if (IsHandled(id))
+        s.handledCommands.insert(id);
+    return s;
+}
+
+void CMainFrame::OnUpdateCommandUI(wxUpdateUIEvent& event)
+{
+    const int id = CommandOfWxId(event.GetId());
+    if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) {
+        event.Enable(m_recent != nullptr && !m_recent->Files().empty() && IsHandled(id));
+        return;
+    }
+    const CommandState state = BuildCommandState(id);
+    CommandUi ui = DecideCommandUi(id, state);
+    if (ICommandTarget* active = PaneTarget(m_activePane); active != nullptr && active->HandlesCommand(id))
+        if (auto own = active->OwnCommandUi(id))
+            ui = *own;
+    event.Enable(ui.enabled);
+    if (event.IsCheckable())
+        event.Check(ui.checked);
+}
+
+void CMainFrame::OnMenuOpen(wxMenuEvent& event)
+{
+    if (event.GetMenu() == m_fileMenu)
+        FillRecentFiles(m_fileMenu);
+    event.Skip();
+}
+
+void CMainFrame::FillRecentFiles(wxMenu* fileMenu)
+{
+    if (fileMenu == nullptr)
+        return;
+    // The slot of the list: the position of the first recent-file item.
+    int position = -1;
+    for (int id = ID_FILE_MRU_FIRST; id <= ID_FILE_MRU_LAST; ++id) {
+        wxMenuItem* item = fileMenu->FindChildItem(WxIdOfCommand(id));
+        if (item == nullptr)
+            continue;
+        if (position < 0)
+            position = fileMenu->GetMenuItems().IndexOf(item);
+        fileMenu->Destroy(item);
+    }
+    if (position < 0)
+        return;
+    if (m_recent == nullptr || m_recent->Files().empty()) {
+        fileMenu->Insert(static_cast<size_t>(position), WxIdOfCommand(ID_FILE_MRU_FIRST), "Recent File");
+        return;
+    }
+    int n = 0;
+    for (const auto& path : m_recent->Files()) {
+        const wxString label = wxString::Format("&%d %s", n + 1, ToWx(path));
+        fileMenu->Insert(static_cast<size_t>(position + n), WxIdOfCommand(ID_FILE_MRU_FIRST + n), label);
+        ++n;
+    }
+}
+
+// ----- status bar
+
+void CMainFrame::SetPaneTextFit(int pane, const wxString& text)
+{
+    wxStatusBar* status = GetStatusBar();
+    if (status == nullptr)
+        return;
+    int widths[4] = {-1, 64, 64, 400};
+    for (int i = 1; i < 4; ++i)
+        widths[i] = status->GetStatusWidth(i);
+    widths[pane] = status->GetTextExtent(text).x + 16;
+    status->SetStatusWidths(4, widths);
+    status->SetStatusText(text, pane);
+}
+
+void CMainFrame::UpdateStatusPanes(bool force)
+{
+    std::lock_guard lock(m_statusLock);
+    const int total = g_nTotalItems;
+    if (force || total != m_shownTotalItems) {
+        m_shownTotalItems = total;
+        SetPaneTextFit(1, ToWx(FormatText(LoadResString(104), {IntToText(total)})));
+    }
+    if (force) {
+        SetPaneTextFit(2, ToWx(FormatText(LoadResString(131), {IntToText(kValidItemsLimit)})));
+        SetPaneTextFit(3, ToWx(LoadResString(105)));
+    }
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event)
+{
+    UpdateStatusPanes(false);
+    event.Skip();
+}
+
+bool CMainFrame::ToggleMonitorMode()
+{
+    // Switching under a running monitor would change its target mid-run.
+    if (g_bMonitoring)
+        return false;
+    g_nMonitorMode = g_nMonitorMode == 1 ? 0 : 1;
+    return true;
+}
+
+void CMainFrame::OnStatusDoubleClick(wxMouseEvent& event)
+{
+    wxRect pane;
+    if (GetStatusBar()->GetFieldRect(1, pane) && pane.Contains(event.GetPosition()))
+        ToggleMonitorMode();
+    event.Skip();
+}
+
+// ----- help, files, close
+
+void CMainFrame::OpenHelpDocument(unsigned stringId)
+{
+    wxBusyCursor wait;
+    const std::string path = HelpDocumentPath(LoadResString(stringId));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return;  // a missing document is not reported
+    wxLogNull quiet;
+    wxLaunchDefaultApplication(ToWx(path));
+}
+
+void CMainFrame::OnDropFiles(wxDropFilesEvent& event)
+{
+    if (m_document == nullptr || event.GetNumberOfFiles() <= 0)
+        return;
+    m_document->OpenProject(FromWx(event.GetFiles()[0]));
+    UpdateTitle();
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event)
+{
+    if (m_closing) {
+        event.Skip();
+        return;
+    }
+    if (m_document != nullptr && event.CanVeto() && !m_document->CanClose()) {
+        event.Veto();
+        return;
+    }
+    m_closing = true;
+    if (m_activated && m_stopWorkers)
+        m_stopWorkers();
+    StorePlacement();
+    Destroy();
+}

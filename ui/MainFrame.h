@@ -1,0 +1,107 @@
+// The main window: menu, toolbar, status bar and the three panes (project tree top left, tag
+// list top right, event log below). It lays out the panes and routes commands; each pane owns
+// its behaviour.
+#pragma once
+
+#include "ui/CommandEnabling.h"
+
+#include <wx/frame.h>
+
+#include <functional>
+#include <mutex>
+#include <string>
+
+class CEventView;
+class CRecentFileList;
+class ICommandTarget;
+class IFrameDocument;
+class wxSplitterWindow;
+class wxMenu;
+
+class CMainFrame : public wxFrame {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Replaces the tree or tag-list placeholder by the pane (a child of PaneParent()); the target,
+    // which may be null, receives the commands routed to that pane. The frame owns the window.
+    void SetTreePane(wxWindow* pane, ICommandTarget* target);
+    void SetTagListPane(wxWindow* pane, ICommandTarget* target);
+    // The parent the tree and tag-list panes must be created with.
+    wxWindow* PaneParent() const;
+
+    // The project document (null: none yet); it is asked for its state and receives commands
+    // right after the active pane. The caller keeps ownership and outlives the frame's use.
+    void SetDocument(IFrameDocument* document);
+    // The application's command handler (About, gateway and Modbus server commands, recent files).
+    void SetApplication(ICommandTarget* application);
+    // The recent-file list shown in the File menu (null: none).
+    void SetRecentFiles(const CRecentFileList* recent);
+    // Started at the first activation and stopped when the frame closes (the write worker); the
+    // stop must return only after the worker has been joined.
+    void SetWorkerHooks(std::function<void()> start, std::function<void()> stop);
+
+    // First call only: restores the placement from the profile and starts the workers.
+    void ActivateFrame();
+    // Writes the placement to the application profile; nothing without a profile.
+    void StorePlacement();
+    // Sets the title from the document ("Untitled - Velmora" without one).
+    void UpdateTitle();
+
+    CEventView* EventView() const { return m_eventView; }
+    ActivePane GetActivePane() const { return m_activePane; }
+    // Gives the pane after the sender the focus: tree, tag list, event log, tree...
+    void ActivateNextPane(wxWindow* sender, bool backwards = false);
+
+    // The snapshot the enabling rules decide from, for the command.
+    CommandState BuildCommandState(int id) const;
+    // Carries out the command along the route: active pane, document, frame, application, the
+    // other panes. False when nobody handles it.
+    bool RouteCommand(int id);
+
+    // Switches the monitor mode by a double-click on status pane 1; refused while monitoring.
+    bool ToggleMonitorMode();
+
+private:
+    void CreateMenu();
+    void CreateBars();
+    void CreatePanes();
+    void FillRecentFiles(wxMenu* fileMenu);
+    void UpdateStatusPanes(bool force);
+    void SetPaneTextFit(int pane, const wxString& text);
+    void OpenHelpDocument(unsigned stringId);
+    bool HandlesOwnCommand(int id) const;
+    bool ExecuteOwnCommand(int id);
+    bool IsHandled(int id) const;
+    ICommandTarget* PaneTarget(ActivePane pane) const;
+    wxWindow* PaneWindow(ActivePane pane) const;
+    ActivePane PaneOf(wxWindow* window) const;
+    void ReplacePane(wxWindow*& slot, wxWindow* pane);
+
+    void OnMenu(wxCommandEvent& event);
+    void OnUpdateCommandUI(wxUpdateUIEvent& event);
+    void OnMenuOpen(wxMenuEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnChildFocus(wxChildFocusEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnDropFiles(wxDropFilesEvent& event);
+    void OnStatusDoubleClick(wxMouseEvent& event);
+
+    wxSplitterWindow* m_outer = nullptr;   // top row / event log
+    wxSplitterWindow* m_inner = nullptr;   // tree / tag list
+    wxWindow* m_treePane = nullptr;
+    wxWindow* m_tagPane = nullptr;
+    CEventView* m_eventView = nullptr;
+    ICommandTarget* m_treeTarget = nullptr;
+    ICommandTarget* m_tagTarget = nullptr;
+    IFrameDocument* m_document = nullptr;
+    ICommandTarget* m_application = nullptr;
+    const CRecentFileList* m_recent = nullptr;
+    wxMenu* m_fileMenu = nullptr;
+    std::function<void()> m_startWorkers, m_stopWorkers;
+    ActivePane m_activePane = ActivePane::Tree;
+    bool m_activated = false;
+    bool m_closing = false;
+    std::mutex m_statusLock;  // held while the status texts are built
+    int m_shownTotalItems = -1;
+};

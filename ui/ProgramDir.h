@@ -1,0 +1,13 @@
+// Where the program looks for the files installed beside it.
+#pragma once
+
+#include <string>
+
+// The directory of the running executable, without a trailing '/'; "." when it cannot be found.
+std::string ProgramDirectory();
+
+// The program directory followed by "/Lang/" (translation catalogs).
+std::string LanguageDirectory();
+
+// The path of a help document: the program directory, "/Help/", the file name.
+std::string HelpDocumentPath(const std::string& fileName);

@@ -1,0 +1,159 @@
+#include "ui/VelmoraApp.h"
+
+#include "model/StringTable.h"
+#include "model/UserInterface.h"
+#include "platform/Profile.h"
+#include "ui/CommandIds.h"
+#include "ui/FrameDocument.h"
+#include "ui/MainFrame.h"
+#include "ui/ProgramDir.h"
+#include "ui/StartupProject.h"
+#include "ui/WxText.h"
+#include "ui/WxUserInterface.h"
+
+#include <wx/aboutdlg.h>
+#include <wx/cmdline.h>
+
+#include <filesystem>
+
+namespace {
+
+// "Mmm d yyyy" from the compiler's build date.
+std::string BuildDate()
+{
+    std::string date = __DATE__;  // "Mmm dd yyyy", the day padded with a space
+    const std::string month = date.substr(0, 3);
+    std::string day = date.substr(4, 2);
+    if (!day.empty() && day[0] == ' ')
+        day.erase(0, 1);
+    return month + " " + day + " " + date.substr(7);
+}
+
+} // namespace
+
+CVelmoraApp::CVelmoraApp() = default;
+CVelmoraApp::~CVelmoraApp() = default;
+
+bool CVelmoraApp::OnInit()
+{
+    SetAppName(ToWx(LoadResString(57344)));
+    SetVendorName("Velmora-Orvane");
+
+    m_profile = std::make_unique<CProfile>(CProfile::DefaultPath());
+    SetAppProfile(m_profile.get());
+    m_ui = std::make_unique<CWxUserInterface>();
+    SetUserInterface(m_ui.get());
+    m_recent.Load(*m_profile);
+
+    CreateSlaveTable();
+
+    m_programDir = ProgramDirectory();
+    m_languageDir = m_programDir + "/Lang/";
+    // The resource language ("Setting" / "Language") is selected from m_languageDir here once the
+    // translation catalogs are built.
+
+    m_frame = new CMainFrame;
+    m_frame->SetApplication(this);
+    m_frame->SetRecentFiles(&m_recent);
+    m_frame->SetDocument(m_document);
+    SetTopWindow(m_frame);
+
+    SStartupInputs in;
+    if (argc > 1)
+        in.commandLinePath = FromWx(argv[1]);
+    in.firstRecentFile = m_recent.First();
+    in.fileExists = [](const std::string& path) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(path, ec);
+    };
+    in.programDir = m_programDir;
+    in.programDirProjects = ListProjectFiles(m_programDir);
+    const std::string project = ChooseStartupProject(in);
+    // Without a document every start opens an empty project.
+    if (!project.empty() && m_document != nullptr && !OpenProject(project))
+        return false;
+
+    m_frame->ActivateFrame();
+    m_frame->Show(true);
+    m_frame->Maximize(true);
+    return true;
+}
+
+int CVelmoraApp::OnExit()
+{
+    WriteRecentFileList();
+    SetUserInterface(nullptr);
+    m_ui.reset();
+    SetAppProfile(nullptr);
+    m_profile.reset();
+    return wxApp::OnExit();
+}
+
+void CVelmoraApp::CreateSlaveTable()
+{
+    // The Modbus slave table (four areas of 1024 registers: 0X, 1X, 3X, 4X, in that order) is
+    // created here, before any project is opened, once CModbusSlaveTable exists.
+}
+
+void CVelmoraApp::SetDocument(IFrameDocument* document)
+{
+    m_document = document;
+    if (m_frame != nullptr)
+        m_frame->SetDocument(document);
+}
+
+bool CVelmoraApp::OpenProject(const std::string& path)
+{
+    if (m_document == nullptr || !m_document->OpenProject(path))
+        return false;
+    m_recent.Add(path);
+    if (m_frame != nullptr) {
+        m_frame->SetRecentFiles(&m_recent);
+        m_frame->UpdateTitle();
+    }
+    return true;
+}
+
+void CVelmoraApp::WriteRecentFileList()
+{
+    if (CProfile* profile = AppProfile())
+        m_recent.Write(*profile);
+}
+
+bool CVelmoraApp::HandlesCommand(int id) const
+{
+    if (id == ID_APP_ABOUT)
+        return true;
+    const bool recent = id >= ID_FILE_MRU_FIRST && id < ID_FILE_MRU_FIRST + static_cast<int>(CRecentFileList::kSize);
+    return recent && m_document != nullptr;
+}
+
+bool CVelmoraApp::ExecuteCommand(int id)
+{
+    if (id == ID_APP_ABOUT) {
+        ShowAbout();
+        return true;
+    }
+    if (!HandlesCommand(id))
+        return false;
+    const auto index = static_cast<std::size_t>(id - ID_FILE_MRU_FIRST);
+    if (index >= m_recent.Files().size())
+        return true;
+    const std::string path = m_recent.Files()[index];
+    if (!OpenProject(path)) {
+        m_recent.Remove(index);  // a file that cannot be opened leaves the list
+        if (m_frame != nullptr)
+            m_frame->SetRecentFiles(&m_recent);
+    }
+    return true;
+}
+
+void CVelmoraApp::ShowAbout()
+{
+    wxAboutDialogInfo info;
+    info.SetName(ToWx(LoadResString(57344)));
+    info.SetVersion("Version 1.0");
+    info.SetDescription(ToWx("Build: " + BuildDate() + "(Unicode)"));
+    info.SetWebSite("https://velmora-orvane.example/", "Velmora-Orvane");
+    wxAboutBox(info, m_frame);
+}

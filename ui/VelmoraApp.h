@@ -1,0 +1,69 @@
+// The application: profile, recent files, start-up project, main window, shut-down.
+#pragma once
+
+#include "ui/CommandTarget.h"
+#include "ui/RecentFiles.h"
+
+#include <wx/app.h>
+
+#include <memory>
+#include <string>
+
+class CMainFrame;
+class CProfile;
+class CWxUserInterface;
+class IFrameDocument;
+
+class CVelmoraApp : public wxApp, public ICommandTarget {
+public:
+    CVelmoraApp();
+    ~CVelmoraApp() override;
+
+    // Start-up: profile, recent files, slave table, language directory, frame, first project.
+    // False ends the program.
+    bool OnInit() override;
+    // Shut-down after the frame is gone: recent files written, profile and interface released.
+    int OnExit() override;
+
+    // ICommandTarget: About and the recent files (these once a document can open them).
+    bool HandlesCommand(int id) const override;
+    bool ExecuteCommand(int id) override;
+
+    // Rewrites the recent-file section of the profile; nothing without a profile.
+    void WriteRecentFileList();
+    CRecentFileList& RecentFiles() { return m_recent; }
+
+    // The program directory (of the running executable, no trailing '/') and "<it>/Lang/".
+    const std::string& ProgramDir() const { return m_programDir; }
+    const std::string& LanguageDir() const { return m_languageDir; }
+
+    // The document plugs in here; the frame and the start-up use it (null: an empty frame).
+    void SetDocument(IFrameDocument* document);
+    CMainFrame* MainFrame() const { return m_frame; }
+
+    // Modbus server settings and the local runtime's port choice, saved in the project file.
+    int WhichPort = 2;
+    int ComPort = 0;
+    int BaudRate = 5;
+    int DataBits = 1;
+    int StopBits = 0;
+    int Paritybits = 0;
+    int EnablePort = 0;
+    int Port = 502;
+    int DeviceID = 1;
+
+private:
+    void CreateSlaveTable();
+    void ShowAbout();
+    bool OpenProject(const std::string& path);
+
+    std::unique_ptr<CProfile> m_profile;
+    std::unique_ptr<CWxUserInterface> m_ui;
+    CRecentFileList m_recent;
+    std::string m_programDir;
+    std::string m_languageDir;
+    IFrameDocument* m_document = nullptr;
+    CMainFrame* m_frame = nullptr;
+};
+
+wxDECLARE_APP(CVelmoraApp);
