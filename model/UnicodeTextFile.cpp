@@ -175,6 +175,8 @@ void CUnicodeTextFile::Close()
 
 bool CUnicodeTextFile::WriteBytes(const void* data, std::size_t size)
 {
+    // A stream that switches between reading and writing must be positioned in between.
+    std::fseek(m_file, 0, SEEK_CUR);
     return size == 0 || std::fwrite(data, 1, size, m_file) == size;
 }
 
@@ -204,6 +206,7 @@ bool CUnicodeTextFile::ReadString(std::string& line)
 {
     if (m_file == nullptr)
         return false;
+    std::fseek(m_file, 0, SEEK_CUR);
     if (m_bIsUnicodeText) {
         if (std::ftell(m_file) == 0) {
             unsigned char mark[2];
