@@ -46,6 +46,7 @@ public:
     bool m_ok = true;
     std::string m_savePath;
     int m_beeps = 0;
+    int m_nextAddress = 4;
     bool RunDriverDialog(CDriver& driver) override
     {
         driver.SetName("Drv");
@@ -79,7 +80,7 @@ public:
         tag.ItemID = "Tag";
         tag.DataType = 2;
         tag.ModbusType = 3;
-        tag.ModbusAddr = 4;
+        tag.ModbusAddr = m_nextAddress++;
         return m_ok;
     }
     bool RunSaveAsDialog(std::string& path) override
@@ -294,6 +295,7 @@ TEST_F(Doc, DeleteContentsStopsMonitoringAndEmptiesTheProject)
     EXPECT_TRUE(m_doc.Variables().IsEmpty());
     EXPECT_EQ(g_nTotalItems, items - 3);
     EXPECT_EQ(m_doc.GetScript(), kDefaultScriptCode);
+    EXPECT_TRUE(m_sink.Errors().empty());
     EXPECT_EQ(m_doc.UpdateInterval, 0);
     EXPECT_EQ(m_doc.ShowASCII, 1);
     EXPECT_EQ(m_doc.GetCurrentNode(), nullptr);

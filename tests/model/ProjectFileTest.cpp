@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kSmallScript = "var a = 1 & 3;\nif (a < 2) { a = 0; }\n";
+const char* const kSmallScript = "var a = 1 & 3;\nif (a < 2) { a = 0; }";
 
 std::unique_ptr<CTagItem> MakeTag(const std::string& name, int dataType, int area, int address)
 {
