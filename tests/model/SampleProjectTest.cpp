@@ -159,9 +159,10 @@ TEST(SampleProject, IsTheProjectBuiltHere)
     BuildSampleProject(doc);
     const std::string path = dir.File("Sample.vmp");
     ASSERT_TRUE(doc.OnSaveDocument(path));
-    const char* sourceDir = std::getenv("VELMORA_SOURCE_DIR");
-    ASSERT_NE(sourceDir, nullptr);
-    const std::string shipped = std::string(sourceDir) + "/res/Sample.vmp";
+    // The fixture directory is tests/model/fixtures of the source tree.
+    const std::string shipped =
+        (std::filesystem::path(VELMORA_FIXTURE_DIR).parent_path().parent_path().parent_path() / "res" / "Sample.vmp")
+            .string();
     if (const char* update = std::getenv("VELMORA_UPDATE_SAMPLE"); update && *update == '1')
         WriteBytes(shipped, ReadBytes(path));
     EXPECT_EQ(ReadBytes(path), ReadBytes(shipped));
