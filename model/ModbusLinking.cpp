@@ -38,7 +38,7 @@ void LogFailedToPlace(const CTagItem& tag)
 
 bool FitsInArea(int address, int count)
 {
-    return address >= 1 && address + count - 1 <= kModbusAreaSize;
+    return address >= 1 && address <= kModbusAreaSize - count + 1;
 }
 
 // The first free run of `count` registers from the wanted address upward, then from 1 below

@@ -20,7 +20,7 @@ struct ModbusLinkSummary {
 // 0 when none is registered or the area is outside 0..3.
 int GetHighestRegister(const CModbusSlaveTable& table, int area);
 
-// Checks every tag of the project: for each driver, channel and device in tree order the
+// Checks every tag of the project (`drivers` holds CDriver records only): for each driver, channel and device in tree order the
 // device's own tags, its groups' tags and its status tag, then the internal variables of
 // `internalTags` (may be null). Each tag is placed (registered at its stored address when free,
 // else by its area's search) and duplicates and overlaps are logged (type 1). Logs the success
