@@ -444,8 +444,8 @@ void CXmlParser::Run()
                 }
                 // An internal subset in brackets may hold ">"; it ends at "]" before the ">".
                 std::size_t e = gt.Find(">", b + 9);
-                const std::size_t open = s.find('[', b + 9);
-                if (e != npos && open != npos && open < e) {
+                const std::size_t open = e == npos ? npos : s.substr(0, e).find('[', b + 9);
+                if (open != npos) {
                     const std::size_t closeBracket = bracketEnd.Find("]", open + 1);
                     e = closeBracket == npos ? npos : gt.Find(">", closeBracket + 1);
                 }

@@ -319,12 +319,13 @@ TEST(XmlDoc, HostileInputEndsWithoutRescanning)
 {
     // Each of these would cost a full rescan of the rest of the text per construct if failures
     // were not remembered; they must parse in one pass.
-    std::string deep, lone, quotes, comments;
+    std::string deep, lone, quotes, comments, doctypes;
     for (int i = 0; i < 100000; ++i) {
         deep += "<e>";
         lone += "</x>";
         quotes += "<a b=\">\" ";
         comments += "<!--";
+        doctypes += "<!DOCTYPE x>";
     }
     CXmlDoc doc;
     EXPECT_FALSE(doc.SetDocText(deep + lone));
@@ -332,6 +333,7 @@ TEST(XmlDoc, HostileInputEndsWithoutRescanning)
     EXPECT_EQ(doc.GetRecord(doc.GetRecordCount() - 1)->nLevel, 0u); // all moved up to the top level
     EXPECT_FALSE(doc.SetDocText(quotes));
     EXPECT_FALSE(doc.SetDocText(comments));
+    EXPECT_FALSE(doc.SetDocText(doctypes + "<!DOCTYPE"));
     EXPECT_LT(doc.GetResult().size(), 1100u);
 }
 
