@@ -135,6 +135,19 @@ TEST(XmlDoc, AttributesAreSetOnceAndEscaped)
     EXPECT_EQ(doc.GetDocText(), "<a b=\"say &quot;hi&quot; &amp; &apos;bye&apos; &lt;now&gt;\" c=\"2\"/>");
     EXPECT_EQ(doc.GetAttr("b"), "say \"hi\" & 'bye' <now>");
     ExpectIndexMatchesText(doc);
+
+    // A new attribute lands behind the last one, whatever ends the tag.
+    for (const char* xml : {"<a/>", "<a />", "<a b=x/>", "<a b=x>t</a>", "<a / >", "<a b='1'\r\n>t</a>", "<a bk=2/>"}) {
+        CXmlDoc one(xml);
+        ASSERT_TRUE(one.FindNextElem()) << xml;
+        const std::string before = one.GetAttr("b");
+        ASSERT_TRUE(one.SetAttr("k", "1")) << xml;
+        CXmlDoc back(one.GetDocText());
+        ASSERT_TRUE(back.FindNextElem()) << one.GetDocText();
+        EXPECT_EQ(back.GetAttr("k"), "1") << one.GetDocText();
+        EXPECT_EQ(back.GetAttr("b"), before) << one.GetDocText();
+        ExpectIndexMatchesText(one);
+    }
 }
 
 TEST(XmlDoc, TextReadingAndSetting)
