@@ -444,8 +444,8 @@ void CXmlParser::Run()
                 }
                 // An internal subset in brackets may hold ">"; it ends at "]" before the ">".
                 std::size_t e = gt.Find(">", b + 9);
-                const std::size_t open = s.find('[', b + 9);
-                if (e != npos && open != npos && open < e) {
+                const std::size_t open = e == npos ? npos : s.substr(0, e).find('[', b + 9);
+                if (open != npos) {
                     const std::size_t closeBracket = bracketEnd.Find("]", open + 1);
                     e = closeBracket == npos ? npos : gt.Find(">", closeBracket + 1);
                 }
@@ -489,7 +489,7 @@ void CXmlDoc::ResetIndex()
     m_aRecords.emplace_back();
 }
 
-void CXmlDoc::Parse()
+void CXmlDoc::ParseDoc()
 {
     ResetIndex();
     CXmlParser parser(*this);
@@ -509,7 +509,7 @@ bool CXmlDoc::SetDocText(CXmlName text)
 {
     m_strDoc.assign(text.View());
     m_strResult.clear();
-    Parse();
+    ParseDoc();
     return IsWellFormed();
 }
 
@@ -524,7 +524,7 @@ bool CXmlDoc::LoadFile(const std::string& path)
     std::string text;
     const bool read = ReadTextFile(path, m_strResult, text, m_nDocFlags);
     m_strDoc = std::move(text);
-    Parse();
+    ParseDoc();
     return read && IsWellFormed();
 }
 
@@ -930,14 +930,24 @@ bool CXmlDoc::SetAttrAt(XmlPos pos, CXmlName name, CXmlName value)
     const bool noCase = (m_nDocFlags & XDF_IGNORECASE) != 0;
     AttrSpan found;
     bool hit = false;
-    const TagScan t = ScanStartTag(tag, 0, [&](const AttrSpan& a) {
-        const std::string_view own = tag.substr(a.nameBegin, a.nameEnd - a.nameBegin);
-        if (noCase ? EqualsNoCase(own, name.View()) : own == name.View()) {
-            found = a;
-            hit = true;
-        }
-        return hit;
-    });
+    TagScan t;
+    if (!noCase && tag.find(name.View(), 1) == npos) {
+        // The name occurs nowhere in the tag (the common case while building): the new attribute
+        // goes behind whatever ends the last one, before the white space and "/>" or ">".
+        std::size_t end = tag.size() - (tag.ends_with("/>") ? 2 : 1);
+        while (end > 1 && IsSpace(tag[end - 1]))
+            --end;
+        t.lastAttrEnd = end;
+    } else {
+        t = ScanStartTag(tag, 0, [&](const AttrSpan& a) {
+            const std::string_view own = tag.substr(a.nameBegin, a.nameEnd - a.nameBegin);
+            if (noCase ? EqualsNoCase(own, name.View()) : own == name.View()) {
+                found = a;
+                hit = true;
+            }
+            return hit;
+        });
+    }
     std::string ins;
     std::size_t off, removed = 0;
     if (hit && found.hasValue) {
@@ -953,7 +963,11 @@ bool CXmlDoc::SetAttrAt(XmlPos pos, CXmlName name, CXmlName value)
         ins += '=';
     }
     ins += '"';
-    ins += EscapeText(value.View(), XIF_ATTRIBUTE);
+    const std::string_view v = value.View();
+    if (v.find_first_of("&<>\"'") == npos)
+        ins += v;
+    else
+        ins += EscapeText(v, XIF_ATTRIBUTE);
     ins += '"';
     m_strDoc.replace(r.nStart + off, removed, ins);
     const std::size_t delta = ins.size() - removed;

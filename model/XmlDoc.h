@@ -148,7 +148,7 @@ public:
                               std::string_view encoding = {});
 
 private:
-    void Parse();
+    void ParseDoc();
     void ResetIndex();
     XmlPos NewRecord();
     void LinkLast(XmlPos parent, XmlPos node);

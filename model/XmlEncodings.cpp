@@ -119,7 +119,7 @@ void AppendUtf8(std::string& out, uint32_t c)
 }
 
 // Appends UTF-16 units as UTF-8; a lone surrogate becomes U+FFFD. A high surrogate at the very end
-// is kept back in pending so that a pair split between two pieces is joined.
+// is kept back in pending so that a pair split between two chunks is joined.
 void AppendUtf16(std::string& out, const UChar* s, std::size_t n, UChar& pending, std::size_t& lost)
 {
     for (std::size_t i = 0; i < n; ++i) {
@@ -235,7 +235,7 @@ bool XmlEncodeFromUtf8(std::string_view utf8, const std::string& converter, std:
     std::string buffer(kChunk * 4, '\0');
     std::size_t i = 0;
     while (i < utf8.size() || wide.empty()) {
-        // UTF-16 of the next piece of text, then through the converter.
+        // UTF-16 of the next chunk of text, then through the converter.
         wide.clear();
         while (i < utf8.size() && wide.size() < kChunk) {
             bool invalid = false;

@@ -71,6 +71,9 @@ std::size_t CXmlTextFile::DetectEncoding(std::string_view bytes, int& flags, std
         encoding = "UTF-16BE";
     else {
         encoding = CXmlDoc::FindDeclaredEncoding(bytes.substr(0, 1024));
+        // A declaration readable byte by byte cannot be in UTF-16 or UTF-32: the name is wrong.
+        if (UnitSize(XmlEncodingConverter(encoding)) != 1)
+            encoding.clear();
         if (encoding.empty() && bytes.starts_with("<"))
             encoding = "UTF-8";
     }
@@ -93,7 +96,6 @@ bool CXmlTextFile::DecodeBody(std::string_view body, const std::string& encoding
             if (c != '\0')
                 kept += c;
     } else {
-        // A byte file cannot be in a wider encoding whose first "<" was not seen: read it as bytes.
         if (body.size() % unit != 0)
             AppendXmlResult(result, "odd_length", {{"length", Count(body.size())}});
         kept.reserve(body.size());

@@ -135,6 +135,19 @@ TEST(XmlDoc, AttributesAreSetOnceAndEscaped)
     EXPECT_EQ(doc.GetDocText(), "<a b=\"say &quot;hi&quot; &amp; &apos;bye&apos; &lt;now&gt;\" c=\"2\"/>");
     EXPECT_EQ(doc.GetAttr("b"), "say \"hi\" & 'bye' <now>");
     ExpectIndexMatchesText(doc);
+
+    // A new attribute lands behind the last one, whatever ends the tag.
+    for (const char* xml : {"<a/>", "<a />", "<a b=x/>", "<a b=x>t</a>", "<a / >", "<a b='1'\r\n>t</a>", "<a bk=2/>"}) {
+        CXmlDoc one(xml);
+        ASSERT_TRUE(one.FindNextElem()) << xml;
+        const std::string before = one.GetAttr("b");
+        ASSERT_TRUE(one.SetAttr("k", "1")) << xml;
+        CXmlDoc back(one.GetDocText());
+        ASSERT_TRUE(back.FindNextElem()) << one.GetDocText();
+        EXPECT_EQ(back.GetAttr("k"), "1") << one.GetDocText();
+        EXPECT_EQ(back.GetAttr("b"), before) << one.GetDocText();
+        ExpectIndexMatchesText(one);
+    }
 }
 
 TEST(XmlDoc, TextReadingAndSetting)
@@ -319,12 +332,13 @@ TEST(XmlDoc, HostileInputEndsWithoutRescanning)
 {
     // Each of these would cost a full rescan of the rest of the text per construct if failures
     // were not remembered; they must parse in one pass.
-    std::string deep, lone, quotes, comments;
+    std::string deep, lone, quotes, comments, doctypes;
     for (int i = 0; i < 100000; ++i) {
         deep += "<e>";
         lone += "</x>";
         quotes += "<a b=\">\" ";
         comments += "<!--";
+        doctypes += "<!DOCTYPE x>";
     }
     CXmlDoc doc;
     EXPECT_FALSE(doc.SetDocText(deep + lone));
@@ -332,6 +346,7 @@ TEST(XmlDoc, HostileInputEndsWithoutRescanning)
     EXPECT_EQ(doc.GetRecord(doc.GetRecordCount() - 1)->nLevel, 0u); // all moved up to the top level
     EXPECT_FALSE(doc.SetDocText(quotes));
     EXPECT_FALSE(doc.SetDocText(comments));
+    EXPECT_FALSE(doc.SetDocText(doctypes + "<!DOCTYPE"));
     EXPECT_LT(doc.GetResult().size(), 1100u);
 }
 

@@ -82,6 +82,7 @@ TEST(XmlTextFile, DecodesMarksDeclarationsAndDetection)
         {" <a>\xE9</a>", " <a>\xC3\xA9</a>", 0, "utf8_detection"},   // not UTF-8: the local code page
         {" <a>\xC3\xA9</a>", " <a>\xC3\xA9</a>", 0, "utf8_detection"},
         {"<a>\0b</a>"s, "<a>b</a>", 0, "nulls_removed"},
+        {"<?xml version='1.0' encoding='UTF-16'?><a/>", "<?xml version='1.0' encoding='UTF-16'?><a/>", 0, "converted_to"},
     };
     for (const Case& c : cases) {
         std::string text, result;
