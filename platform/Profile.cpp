@@ -92,10 +92,11 @@ std::string CProfile::DefaultPath()
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg != '\0')
         base = xdg;
     else if (const char* home = std::getenv("HOME"); home != nullptr)
-        base = std::string(home) + "/.config";
+        base.assign(home).append("/.config");
     else
         base = ".";
-    return base + "/Velmora-Orvane/Velmora.ini";
+    base.append("/Velmora-Orvane/Velmora.ini");
+    return base;
 }
 
 std::string CProfile::GetString(std::string_view section, std::string_view entry, std::string_view def) const
