@@ -88,15 +88,17 @@ CProfile::~CProfile() = default;
 
 std::string CProfile::DefaultPath()
 {
-    std::string base;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && *xdg != '\0')
-        base = xdg;
-    else if (const char* home = std::getenv("HOME"); home != nullptr)
-        base.assign(home).append("/.config");
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    std::string path;
+    if (xdg != nullptr && *xdg != '\0')
+        path.append(xdg);
+    else if (home != nullptr)
+        path.append(home).append("/.config");
     else
-        base = ".";
-    base.append("/Velmora-Orvane/Velmora.ini");
-    return base;
+        path.push_back('.');
+    path.append("/Velmora-Orvane/Velmora.ini");
+    return path;
 }
 
 std::string CProfile::GetString(std::string_view section, std::string_view entry, std::string_view def) const
