@@ -1,5 +1,6 @@
 // Escaping, unescaping and CDATA sections of the XML document.
 #include "model/XmlDoc.h"
+#include "platform/CodePage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,24 +14,6 @@ struct NamedReference {
 
 #include "model/XmlEntityTable.inc"
 
-void AppendCodePoint(std::string& out, unsigned c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 const NamedReference* FindNamed(std::string_view name)
 {
@@ -138,7 +121,7 @@ std::string CXmlDoc::UnescapeText(std::string_view text)
         if (c == 0)
             continue;
         out.append(text.data() + done, amp - done);
-        AppendCodePoint(out, c);
+        AppendUtf8(out, c);
         done = semi + 1;
         amp = semi;
     }

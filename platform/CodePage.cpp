@@ -173,3 +173,11 @@ std::string Utf16Prefix(std::string_view utf8, std::size_t units)
     }
     return std::string(utf8);
 }
+
+void AppendUtf8(std::string& out, char32_t codePoint)
+{
+    uint8_t buf[U8_MAX_LENGTH];
+    int32_t n = 0;
+    U8_APPEND_UNSAFE(buf, n, static_cast<UChar32>(codePoint));
+    out.append(reinterpret_cast<const char*>(buf), static_cast<std::size_t>(n));
+}

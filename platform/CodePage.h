@@ -40,3 +40,6 @@ std::size_t Utf16Length(std::string_view utf8);
 // The longest prefix of the UTF-8 text that fits in the given number of UTF-16 units,
 // never splitting a character.
 std::string Utf16Prefix(std::string_view utf8, std::size_t units);
+
+// Appends the code point (at most U+10FFFF, not a surrogate) to the UTF-8 text.
+void AppendUtf8(std::string& out, char32_t codePoint);
