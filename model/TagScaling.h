@@ -1,9 +1,17 @@
 // The linear scaling between a tag's raw and engineering ranges.
 #pragma once
 
+class CByteReader;
+class CByteWriter;
+
 struct TagScaling {
     double MinEngRange = 0;
     double MaxEngRange = 1000;
     double MinRawRange = 0;
     double MaxRawRange = 10;
+
+    // Clipboard form: MinRawRange, MaxRawRange, MinEngRange, MaxEngRange. Read is false, with
+    // nothing changed, when fewer than 32 bytes remain.
+    void Write(CByteWriter& out) const;
+    bool Read(CByteReader& in);
 };
