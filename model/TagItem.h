@@ -15,6 +15,8 @@ class CByteWriter;
 class CStringFields;
 class CWorkbookReader;
 class CWorkbookWriter;
+class CXmlDoc;
+class CXmlIdCounter;
 
 class CTagItem {
 public:
@@ -68,6 +70,15 @@ public:
 
     // Registers the tag takes, by its data type (String 128).
     int GetRegisterCount() const;
+
+    // --- project file (the current element is the tag's) ---
+
+    // Reads the name from ItemID and the stored fields and Conversion; the caller links it.
+    void LoadXml(CXmlDoc& xml);
+    // Writes the attributes with ItemName the full dotted name, and the Conversion child.
+    void SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const;
+    // The same with ItemName the tag's name alone (the Vars list).
+    void SaveXmlFlat(CXmlDoc& xml, CXmlIdCounter& ids) const;
 
     // --- Modbus slave registers (GUI thread) ---
 
@@ -123,6 +134,7 @@ public:
 
 private:
     friend class CModbusSlaveTable;
+    void SaveXmlAs(CXmlDoc& xml, CXmlIdCounter& ids, const std::string& itemName) const;
 
     mutable std::mutex m_lock;  // guards the four fields below
     std::string m_strValue;

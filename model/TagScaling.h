@@ -3,6 +3,7 @@
 
 class CByteReader;
 class CByteWriter;
+class CXmlDoc;
 
 struct TagScaling {
     double MinEngRange = 0;
@@ -14,4 +15,9 @@ struct TagScaling {
     // nothing changed, when fewer than 32 bytes remain.
     void Write(CByteWriter& out) const;
     bool Read(CByteReader& in);
+
+    // The four ranges of the current Conversion element; a missing or malformed one reads 0.
+    void LoadXml(const CXmlDoc& xml);
+    // Writes the four ranges to the current element, each in the shortest exact "%g" form.
+    void SaveXml(CXmlDoc& xml) const;
 };
