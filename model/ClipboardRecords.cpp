@@ -4,8 +4,10 @@
 #include "model/ByteStream.h"
 #include "model/Channel.h"
 #include "model/Device.h"
+#include "model/Doc.h"
 #include "model/Driver.h"
 #include "model/Group.h"
+#include "model/ServerSettings.h"
 #include "model/TagItem.h"
 #include "model/TextUtil.h"
 #include "model/UniqueName.h"
@@ -395,6 +397,12 @@ bool CDriver::LoadBinary(CByteReader& in)
 }
 
 // --- blocks ---
+
+CPasteContext MakePasteContext(CDoc& doc)
+{
+    const CServerSettings& server = ServerSettings();
+    return CPasteContext{doc.SlaveTable(), &doc.Drivers(), server.EnablePort ? server.ComPort : -1};
+}
 
 std::vector<std::uint8_t> SaveRecordBlock(const CTreeNode& record)
 {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CChannel;
+class CDoc;
 class CDevice;
 class CDriver;
 class CGroup;
@@ -35,6 +36,10 @@ struct CPasteContext {
     const CNodeList* m_pDrivers = nullptr;  // the project's drivers (CDriver records); may be null
     int m_nRtuServerComPort = -1;        // COM index of the enabled Modbus RTU server; -1 when off
 };
+
+// The context of a paste into the document: its slave table and drivers, and the RTU server's
+// port from the program's server settings when that server is enabled.
+CPasteContext MakePasteContext(CDoc& doc);
 
 // A block read: the records (parent set to the paste target, not yet appended to it), or
 // nothing with the reason and the offset at which the block failed.
