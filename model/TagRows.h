@@ -61,3 +61,11 @@ bool ExportTagsExcel(const std::string& path, std::span<const CTagItem* const> t
 // path and the result's m_read is false.
 CTagImportResult ImportTagsCsv(CGroup& group, const std::string& path, CModbusSlaveTable& table);
 CTagImportResult ImportTagsExcel(CGroup& group, const std::string& path, CModbusSlaveTable& table);
+
+class CDoc;
+
+// The import commands' road through the document: imports with the document's slave table;
+// when the rows were read, sends the "tags added" hint with the new tags (when there are any)
+// and marks the document modified. When nothing was read the document is left unmodified.
+CTagImportResult ImportTagsCsv(CDoc& doc, CGroup& group, const std::string& path);
+CTagImportResult ImportTagsExcel(CDoc& doc, CGroup& group, const std::string& path);

@@ -1,5 +1,6 @@
 #include "model/Channel.h"
 #include "model/Device.h"
+#include "model/Doc.h"
 #include "model/Driver.h"
 #include "model/Globals.h"
 #include "model/ModbusSlaveTable.h"
@@ -269,6 +270,47 @@ TEST(TagRowsCsv, FieldsAreQuotedOnlyWhenTheyMustBe)
     EXPECT_EQ(rows[0][1], "b\"c");
     EXPECT_EQ(rows[1].size(), 1u);
     EXPECT_EQ(rows[2][0], "d");
+}
+
+} // namespace
+
+namespace {
+
+class CHintCounter : public IDocObserver {
+public:
+    void OnUpdate(IDocObserver*, int hint, const DocUpdate& record) override
+    {
+        if (hint == HINT_TAGS_ADDED)
+            m_tags.assign(record.tags.begin(), record.tags.end());
+    }
+    std::vector<CTagItem*> m_tags;
+};
+
+TEST(TagRowsCsv, DocumentIsModifiedOnlyWhenRowsWereRead)
+{
+    CDoc doc;
+    CHintCounter hints;
+    doc.Subscribe(&hints);
+    auto driver = std::make_unique<CDriver>();
+    driver->PluginType = PLUGIN_NETWORK;
+    CDevice* device = driver->AddChannel(driver->CreateChannel())->AddDevice(std::make_unique<CDevice>());
+    doc.AddDriver(driver.release(), false);
+    doc.SetModified(false);
+
+    const std::string path = TempPath("document.csv");
+    std::ofstream(path, std::ios::binary) << "ID,Name\r\n1,T\r\n";
+    EXPECT_FALSE(ImportTagsCsv(doc, *device, path).m_read);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(hints.m_tags.empty());
+
+    std::ofstream(path, std::ios::binary) << kHeader << "\r\n1,T,,1,Word,3,4\r\n";
+    CTagImportResult result = ImportTagsCsv(doc, *device, path);
+    fs::remove(path);
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(hints.m_tags.size(), 1u);
+    EXPECT_EQ(hints.m_tags, result.m_added);
+    EXPECT_EQ(doc.SlaveTable().GetTagHandle(3, 4), result.m_added[0]);
+    doc.Unsubscribe(&hints);
 }
 
 } // namespace
