@@ -361,3 +361,15 @@ TEST_F(Doc, PastedRecordsJoinTheCurrentNodeOnlyWhereTheyFit)
     EXPECT_EQ(m_channel->FindDevice("Pasted"), pasted);
     EXPECT_TRUE(m_doc.IsModified());
 }
+
+TEST_F(Doc, SavingNeverWritesThroughALeftoverTemporaryLink)
+{
+    const std::string victim = m_dir.File("victim.txt");
+    WriteBytes(victim, "keep me");
+    const std::string path = m_dir.File("plant.vmp");
+    std::filesystem::create_symlink(victim, path + ".tmp");
+    ASSERT_TRUE(m_doc.OnSaveDocument(path));
+    EXPECT_EQ(ReadBytes(victim), "keep me");
+    EXPECT_EQ(ReadBytes(path).substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+}
