@@ -62,6 +62,8 @@ class CNetWorkChannel : public CChannel {
 public:
     CNetWorkChannel() { SetName("Channel_"); }
     int GetChannelKind() const override { return 1; }
+    void SaveBinary(CByteWriter& out) const override;
+    bool LoadBinary(CByteReader& in) override;
 
     std::string IP = "192.168.1.10";
     int Port = 502;
@@ -76,6 +78,8 @@ class CSerialPortChannel : public CChannel {
 public:
     CSerialPortChannel() { SetName("Channel_"); }
     int GetChannelKind() const override { return 2; }
+    void SaveBinary(CByteWriter& out) const override;
+    bool LoadBinary(CByteReader& in) override;
 
     int Port = 0;                // COM index, 0 = COM1
     int Baud = 9600;             // the baud rate itself

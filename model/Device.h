@@ -53,6 +53,9 @@ public:
     void ClearTags(bool bDelete) override;
     void ForEachTag(const std::function<void(CTagItem&)>& visit) const override;
 
+    void SaveBinary(CByteWriter& out) const override;
+    bool LoadBinary(CByteReader& in) override;
+
 private:
     std::unique_ptr<CTagItem> m_pCommStatus;
 };

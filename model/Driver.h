@@ -87,4 +87,7 @@ public:
     void BeginMonitor();
     // Clears every channel's monitor flag and resets every tag value below it.
     void EndMonitor();
+
+    void SaveBinary(CByteWriter& out) const override;
+    bool LoadBinary(CByteReader& in) override;
 };

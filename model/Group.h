@@ -12,6 +12,9 @@
 #include <vector>
 
 class CDevice;
+class CModbusSlaveTable;
+class CWorkbookReader;
+struct CTagImportResult;
 
 class CGroup : public CTreeNode {
 public:
@@ -60,6 +63,14 @@ public:
     // Takes the record out of the project: no parent, every owned tag uncounted and out of the
     // slave table (stored areas and addresses are kept).
     void Detach();
+
+    void SaveBinary(CByteWriter& out) const override;
+    bool LoadBinary(CByteReader& in) override;
+    // Imports tag rows into this group (TagRows.h): updates tags of the same name in place,
+    // appends new ones in file order, registers each at its Modbus address. Nothing changes
+    // when the header (the first sheet) is missing or differs; the result says so.
+    CTagImportResult ImportCsv(std::string_view fileBytes, CModbusSlaveTable& table);
+    CTagImportResult ImportExcel(const CWorkbookReader& book, CModbusSlaveTable& table);
 
 protected:
     CTagList m_tags;

@@ -10,6 +10,11 @@
 
 class CTreeNode;
 class CModbusSlaveTable;
+class CByteReader;
+class CByteWriter;
+class CStringFields;
+class CWorkbookReader;
+class CWorkbookWriter;
 class CXmlDoc;
 class CXmlIdCounter;
 
@@ -101,6 +106,24 @@ public:
     // unless the fields were changed after registering.
     CModbusSlaveTable* GetSlaveTable() const { return m_pSlaveTable; }
     bool IsRegistered() const { return m_pSlaveTable != nullptr; }
+
+    // --- clipboard, CSV and Excel rows (ClipboardRecords.cpp, TagRowsCsv.cpp, TagRowsExcel.cpp) ---
+
+    // The tag's clipboard record.
+    void WriteBinary(CByteWriter& out) const;
+    // Reads the fields of a clipboard record as they stand; false, the tag partly filled, when
+    // the bytes end early or a text is invalid.
+    bool ReadBinary(CByteReader& in);
+    // Appends one CSV row (UTF-8, ended by CR LF) with the given row number.
+    void WriteCsvLine(int rowNumber, std::string& out) const;
+    // Reads fields 2 to 16 from `field` on (advancing it), corrects mask bit and scaling against
+    // the data type with an error entry each; the parent must be set. Missing fields read as
+    // empty, 0 or 0.0. Always true.
+    bool ReadCsvRow(int& field, const CStringFields& fields);
+    // Cells 0 to 7 of the row; false when the row or a text does not fit the workbook.
+    bool WriteExcelRow(int row, CWorkbookWriter& book, int sheet) const;
+    // Reads columns 2 to 7 by cell kind; cells of other kinds leave their fields. Always true.
+    bool ReadExcelRow(int row, const CWorkbookReader& book, int sheet);
 
     // --- the project's item count ---
 

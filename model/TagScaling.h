@@ -1,6 +1,8 @@
 // The linear scaling between a tag's raw and engineering ranges.
 #pragma once
 
+class CByteReader;
+class CByteWriter;
 class CXmlDoc;
 
 struct TagScaling {
@@ -8,6 +10,11 @@ struct TagScaling {
     double MaxEngRange = 1000;
     double MinRawRange = 0;
     double MaxRawRange = 10;
+
+    // Clipboard form: MinRawRange, MaxRawRange, MinEngRange, MaxEngRange. Read is false, with
+    // nothing changed, when fewer than 32 bytes remain.
+    void Write(CByteWriter& out) const;
+    bool Read(CByteReader& in);
 
     // The four ranges of the current Conversion element; a missing or malformed one reads 0.
     void LoadXml(const CXmlDoc& xml);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+class CByteReader;
+class CByteWriter;
 class CDriver;
 class CModbusSlaveTable;
 class CXmlDoc;
@@ -46,6 +48,13 @@ public:
     void SetName(std::string name) { m_strName = std::move(name); }
 
     const CNodeList& GetChildren() const { return m_children; }
+
+    // Clipboard form (ClipboardRecords.cpp): the record with its whole subtree; the base writes
+    // the name. LoadBinary reads the fields and the subtree as they stand (names, addresses and
+    // ports are settled afterwards by the Read...Block functions); false when the bytes end early
+    // or a count is inconsistent.
+    virtual void SaveBinary(CByteWriter& out) const;
+    virtual bool LoadBinary(CByteReader& in);
 
     // The id of the record's item in the project tree view; null until the view inserts it.
     void* m_pTreeItem = nullptr;

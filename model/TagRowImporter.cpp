@@ -1,0 +1,71 @@
+#include "model/TagRowImporter.h"
+
+#include "model/Driver.h"
+#include "model/EventLog.h"
+#include "model/Group.h"
+#include "model/StringTable.h"
+#include "model/TagItem.h"
+#include "model/TextUtil.h"
+
+namespace {
+constexpr unsigned kIdNameWithDots = 183;
+}
+
+CTagItem* CTagRowImporter::TagForName(const std::string& name)
+{
+    if (name.find('.') != std::string::npos) {
+        LogEventRes(EVENT_ERROR, kIdNameWithDots);
+        return nullptr;
+    }
+    if (name.empty())
+        return nullptr;
+    CTagItem* tag = m_group.GetTags().FindByName(name);
+    if (!tag)
+        for (const auto& made : m_new)
+            if (EqualsNoCase(made->ItemID, name)) {
+                tag = made.get();
+                break;
+            }
+    if (tag) {
+        tag->Unregister();
+        ++m_updated;
+    } else {
+        m_new.push_back(std::make_unique<CTagItem>());
+        tag = m_new.back().get();
+        tag->SetParent(&m_group);
+    }
+    tag->ItemID = name;
+    return tag;
+}
+
+void CTagRowImporter::Register(CTagItem& tag)
+{
+    tag.RegisterModbusAddress(m_table);
+}
+
+CTagImportResult CTagRowImporter::Finish()
+{
+    CTagImportResult result;
+    result.m_read = true;
+    result.m_updated = m_updated;
+    for (const auto& tag : m_new)
+        result.m_added.push_back(tag.get());
+    m_group.AddTags(std::move(m_new));
+    m_new.clear();
+    return result;
+}
+
+void ApplyRegisterType(CTagItem& tag)
+{
+    const CTreeNode* parent = tag.GetParent();
+    const CDriver* driver = parent ? parent->GetDriver() : nullptr;
+    if (!driver)
+        return;
+    for (const RegDef& def : driver->RegDefs)
+        if (def.RegID == tag.RegisterID) {
+            tag.Writable = def.Writable;
+            tag.Digital = def.IsDigital;
+            tag.Description = def.Description;
+            return;
+        }
+}
