@@ -7,7 +7,7 @@
 #include "model/ModbusLinking.h"
 #include "model/ModbusSlaveTable.h"
 #include "model/NodeList.h"
-#include "tests/model/RecordingEventSink.h"
+#include "support/RecordingSink.h"
 
 #include <gtest/gtest.h>
 
@@ -166,7 +166,7 @@ TEST(ClipboardRecords, DeviceWithTagsGroupsAndSpansRoundTrips)
 
 TEST(ClipboardRecords, PastedNamesFieldAddressesAndRegistersAreMadeUnique)
 {
-    RecordingEventSink sink;
+    RecordingSink sink;
     Project project;
     CDriver* driver = project.AddDriver("Drv", PLUGIN_NETWORK);
     CChannel* channel = driver->AddChannel(driver->CreateChannel());

@@ -6,7 +6,7 @@
 #include "model/ModbusSlaveTable.h"
 #include "model/StringFields.h"
 #include "model/TagRows.h"
-#include "tests/model/RecordingEventSink.h"
+#include "support/RecordingSink.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +133,7 @@ TEST(TagRowsCsv, HeaderDecidesWhetherAnythingIsRead)
         EXPECT_EQ(tree.group->GetTags().GetCount(), c.added);
     }
 
-    RecordingEventSink sink;
+    RecordingSink sink;
     RowsTree tree;
     const std::string path = TempPath("missing.csv");
     EXPECT_FALSE(ImportTagsCsv(*tree.group, path, tree.table).m_read);
@@ -161,7 +161,7 @@ TEST(TagRowsCsv, MaskBitAndScalingAreCheckedAgainstTheDataType)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " mask " + std::to_string(c.maskBit) + " bit " + std::to_string(c.bit) +
                      " scale " + std::to_string(c.scale));
-        RecordingEventSink sink;
+        RecordingSink sink;
         RowsTree tree;
         tree.Import("1,T,HR,1," + std::string(c.type) + ",3,1,," + std::to_string(c.maskBit) + "," +
                     std::to_string(c.bit) + "," + std::to_string(c.scale) + ",0,10,0,1000,0,x\r\n");
@@ -182,7 +182,7 @@ TEST(TagRowsCsv, MaskBitAndScalingAreCheckedAgainstTheDataType)
 
 TEST(TagRowsCsv, RowShapes)
 {
-    RecordingEventSink sink;
+    RecordingSink sink;
     RowsTree tree;
     CTagItem* kept = tree.group->AddTag(std::make_unique<CTagItem>());
     kept->ItemID = "Kept";

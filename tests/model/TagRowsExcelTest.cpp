@@ -4,7 +4,7 @@
 #include "model/ModbusSlaveTable.h"
 #include "model/TagRows.h"
 #include "model/Workbook.h"
-#include "tests/model/RecordingEventSink.h"
+#include "support/RecordingSink.h"
 
 #include <gtest/gtest.h>
 
@@ -160,7 +160,7 @@ TEST_F(TagRowsExcel, WorkbookWrittenByAnotherProgramImports)
     RunScript("tag_rows_workbook.py", {"write", path}, status);
     ASSERT_EQ(status, 0) << "install python3-xlwt (scripts/setup does)";
 
-    RecordingEventSink sink;
+    RecordingSink sink;
     RowsTree tree;
     CTagImportResult result = ImportTagsExcel(*tree.group, path, tree.table);
     ASSERT_TRUE(result.m_read) << result.m_error;
@@ -196,7 +196,7 @@ TEST_F(TagRowsExcel, WorkbookWrittenByAnotherProgramImports)
 
 TEST_F(TagRowsExcel, UnreadableWorkbookReadsNothing)
 {
-    RecordingEventSink sink;
+    RecordingSink sink;
     RowsTree tree;
     const std::string path = PathOf("not-a-workbook.xls");
     std::ofstream(path) << "ID,Name\r\n";
