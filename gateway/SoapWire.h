@@ -1,0 +1,16 @@
+// Wire set-up shared by every gSOAP context that talks to or for the gateway: the client proxies
+// and the gateway stand-in's service.
+#pragma once
+
+struct soap;
+
+// Makes the context write the envelope as `soap:Envelope`/`soap:Body` (declared as
+// `xmlns:soap`), read Body content by local name once the Header has been read, skip unknown
+// headers even when they are marked mustUnderstand, and send with MSG_NOSIGNAL so that a peer
+// that closed its end gives an error status instead of a signal. Cannot fail; replaces the
+// context's ffiltersend, fheader and fignore callbacks.
+void SetUpGatewayWire(soap* ctx);
+
+// Restores strict namespace matching for the next message read on a context that is used for
+// more than one message (a server loop); client proxies, used once, need not call it.
+void ResetGatewayWireInput(soap* ctx);
