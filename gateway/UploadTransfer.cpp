@@ -1,0 +1,233 @@
+#include "gateway/UploadTransfer.h"
+
+#include <system_error>
+
+namespace {
+
+// How long one receive waits before the thread looks at its flags again; Wake ends it earlier.
+constexpr std::chrono::milliseconds kReceivePeriod{100};
+
+const char* KindName(std::uint8_t kind)
+{
+    switch (kind) {
+    case UPLOAD_START: return "start";
+    case UPLOAD_DATA: return "data";
+    case UPLOAD_END: return "end";
+    default: return "unknown";
+    }
+}
+
+}  // namespace
+
+CUdpRecvThread::CUdpRecvThread(CUdpSocket& socket, Handler handler) : m_socket(socket), m_handler(std::move(handler))
+{
+}
+
+CUdpRecvThread::~CUdpRecvThread() { Stop(); }
+
+bool CUdpRecvThread::Start(std::string& error)
+{
+    if (m_thread.joinable()) {
+        error = "the receive thread runs already";
+        return false;
+    }
+    m_stop = false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_running = true;
+    }
+    try {
+        m_thread = std::thread(&CUdpRecvThread::Run, this);
+    } catch (const std::system_error& e) {
+        std::lock_guard lock(m_mutex);
+        m_running = false;
+        error = std::string("cannot start the receive thread: ") + e.what();
+        return false;
+    }
+    return true;
+}
+
+void CUdpRecvThread::Stop()
+{
+    m_stop = true;
+    m_socket.Wake();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void CUdpRecvThread::Drain()
+{
+    std::unique_lock lock(m_mutex);
+    if (!m_running)
+        return;
+    const std::uint64_t request = ++m_drainRequested;
+    m_socket.Wake();
+    m_drained.wait(lock, [&] { return m_drainDone >= request || !m_running; });
+}
+
+void CUdpRecvThread::Run()
+{
+    CUdpBuffer datagram;
+    CUdpEndpoint from;
+    while (!m_stop) {
+        const UdpReceive got = m_socket.ReceiveFrom(datagram, from, kReceivePeriod);
+        if (got == UdpReceive::Failed)
+            break;
+        if (got == UdpReceive::Datagram && !m_stop)
+            m_handler(datagram, from);
+
+        std::uint64_t request;
+        {
+            std::lock_guard lock(m_mutex);
+            request = m_drainRequested;
+        }
+        if (request > m_drainDone) {
+            UdpReceive left;
+            do {
+                left = m_socket.ReceiveFrom(datagram, from, std::chrono::milliseconds(0));
+            } while (!m_stop && (left == UdpReceive::Datagram || left == UdpReceive::Discarded));
+            std::lock_guard lock(m_mutex);
+            m_drainDone = request;
+            m_drained.notify_all();
+        }
+    }
+    std::lock_guard lock(m_mutex);
+    m_running = false;
+    m_drained.notify_all();
+}
+
+CUploadTransfer::CUploadTransfer() = default;
+
+CUploadTransfer::~CUploadTransfer()
+{
+    Cancel();
+    Join();
+}
+
+CUploadResult CUploadTransfer::Run(const CUploadQueue& queue, const std::string& ipText,
+                                   const CUploadOptions& options, const ProgressFn& progress)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_cancel = false;
+    }
+    return Transfer(queue, ipText, options, progress);
+}
+
+bool CUploadTransfer::Start(const CUploadQueue& queue, const std::string& ipText, const CUploadOptions& options,
+                            ProgressFn progress, DoneFn done)
+{
+    if (m_worker.joinable())
+        return false;
+    {
+        std::lock_guard lock(m_mutex);
+        m_cancel = false;
+    }
+    m_workerQueue = queue;
+    try {
+        m_worker = std::thread([this, ipText, options, progress = std::move(progress), done = std::move(done)] {
+            const CUploadResult result = Transfer(m_workerQueue, ipText, options, progress);
+            if (done)
+                done(result);
+        });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void CUploadTransfer::Cancel()
+{
+    std::lock_guard lock(m_mutex);
+    m_cancel = true;
+    m_changed.notify_all();
+}
+
+void CUploadTransfer::Join()
+{
+    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
+        m_worker.join();
+}
+
+CUploadResult CUploadTransfer::Transfer(const CUploadQueue& queue, const std::string& ipText,
+                                        const CUploadOptions& options, const ProgressFn& progress)
+{
+    CUploadResult result;
+    const auto& packets = queue.Packets();
+    result.Total = packets.size();
+    if (packets.empty()) {
+        result.Error = "there is nothing to upload";
+        return result;
+    }
+    std::uint32_t address = 0;
+    if (!ParseUnicastIPv4(ipText, address, result.Error))
+        return result;
+
+    CUdpSocket socket;
+    if (!socket.Open(result.Error))
+        return result;
+    {
+        std::lock_guard lock(m_mutex);
+        m_target = {address, options.Port};
+        m_expectedKind = 0;
+        m_acknowledged = false;
+    }
+    CUdpRecvThread receiver(socket, [this](const CUdpBuffer& d, const CUdpEndpoint& f) { OnDatagram(d, f); });
+    if (!receiver.Start(result.Error))
+        return result;
+
+    for (const CUploadPacket& packet : packets) {
+        // Answers to an earlier packet (late or repeated) must not count for this one.
+        receiver.Drain();
+        std::unique_lock lock(m_mutex);
+        if (m_cancel) {
+            result.Cancelled = true;
+            result.Error = "the upload was cancelled";
+            break;
+        }
+        m_expectedKind = packet.Kind();
+        m_acknowledged = false;
+        lock.unlock();
+        if (!socket.SendTo(m_target, packet.Data(), packet.Length(), result.Error)) {
+            lock.lock();
+            m_expectedKind = 0;
+            break;
+        }
+        lock.lock();
+        m_changed.wait_for(lock, options.AckTimeout, [&] { return m_acknowledged || m_cancel; });
+        const bool acknowledged = m_acknowledged;
+        m_expectedKind = 0;
+        if (!acknowledged) {
+            if (m_cancel) {
+                result.Cancelled = true;
+                result.Error = "the upload was cancelled";
+            } else {
+                result.Error = std::string("the gateway did not acknowledge the ") + KindName(packet.Kind()) +
+                               " packet " + std::to_string(packet.Sequence()) + " within " +
+                               std::to_string(options.AckTimeout.count()) + " ms";
+            }
+            break;
+        }
+        lock.unlock();
+        ++result.Acknowledged;
+        if (progress)
+            progress(result.Acknowledged, result.Total);
+    }
+    receiver.Stop();
+    socket.Close();
+    result.Succeeded = result.Acknowledged == result.Total;
+    if (result.Succeeded)
+        result.Error.clear();
+    return result;
+}
+
+void CUploadTransfer::OnDatagram(const CUdpBuffer& datagram, const CUdpEndpoint& from)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_expectedKind == 0 || m_acknowledged || !(from == m_target))
+        return;
+    if (!IsAcknowledgement(datagram.data(), datagram.size(), m_expectedKind))
+        return;
+    m_acknowledged = true;
+    m_changed.notify_all();
+}

@@ -1,0 +1,107 @@
+// Sends a queue of upload packets to a gateway, one at a time, each after the acknowledgement of
+// the one before.
+#pragma once
+
+#include "gateway/UploadPacket.h"
+#include "platform/UdpSocket.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+// Receives the datagrams of one socket on a thread of its own and hands each to a handler.
+class CUdpRecvThread {
+public:
+    using Handler = std::function<void(const CUdpBuffer& datagram, const CUdpEndpoint& from)>;
+
+    // The socket must stay open until Stop has returned.
+    CUdpRecvThread(CUdpSocket& socket, Handler handler);
+    ~CUdpRecvThread();  // Stop
+    CUdpRecvThread(const CUdpRecvThread&) = delete;
+    CUdpRecvThread& operator=(const CUdpRecvThread&) = delete;
+
+    // Starts the thread; false with the reason when it cannot be started.
+    bool Start(std::string& error);
+    // Ends the thread and joins it; returns within one handler call. Safe to call again.
+    void Stop();
+    // Discards every datagram already waiting at the socket, without handing it on; returns at
+    // once when the thread does not run.
+    void Drain();
+
+private:
+    void Run();
+
+    CUdpSocket& m_socket;
+    Handler m_handler;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::condition_variable m_drained;
+    std::uint64_t m_drainRequested = 0;
+    std::uint64_t m_drainDone = 0;
+    bool m_running = false;
+};
+
+struct CUploadOptions {
+    std::uint16_t Port = kUploadPort;
+    // How long each packet waits for its acknowledgement.
+    std::chrono::milliseconds AckTimeout{5000};
+};
+
+struct CUploadResult {
+    bool Succeeded = false;
+    bool Cancelled = false;
+    std::size_t Acknowledged = 0;  // packets acknowledged
+    std::size_t Total = 0;         // packets in the queue
+    std::string Error;             // why it failed; empty on success
+};
+
+// One transfer at a time. Run performs it on the calling thread; Start performs it on a worker
+// thread of the object. Cancel ends either within about one handler call.
+class CUploadTransfer {
+public:
+    // Called after each acknowledged packet, on the thread that runs the transfer.
+    using ProgressFn = std::function<void(std::size_t acknowledged, std::size_t total)>;
+    // Called once with the outcome, on the worker thread.
+    using DoneFn = std::function<void(const CUploadResult&)>;
+
+    CUploadTransfer();
+    ~CUploadTransfer();  // Cancel, then joins the worker
+    CUploadTransfer(const CUploadTransfer&) = delete;
+    CUploadTransfer& operator=(const CUploadTransfer&) = delete;
+
+    // Sends every packet of the queue to ipText (a unicast dotted IPv4 address) at the options'
+    // port. Fails with an error, sending nothing, for an empty queue or an address that is not
+    // unicast IPv4; fails at the first packet whose send fails or that is not acknowledged in
+    // time (nothing is sent again); succeeds only when the end packet was acknowledged.
+    CUploadResult Run(const CUploadQueue& queue, const std::string& ipText, const CUploadOptions& options = {},
+                      const ProgressFn& progress = {});
+
+    // Starts Run on a worker thread with a copy of the queue. False (and done is not called)
+    // when a transfer is still running or the thread cannot be started.
+    bool Start(const CUploadQueue& queue, const std::string& ipText, const CUploadOptions& options,
+               ProgressFn progress, DoneFn done);
+    // Asks the running transfer to end; it then reports Cancelled. Safe from any thread.
+    void Cancel();
+    // Waits for the worker of Start to end.
+    void Join();
+
+private:
+    CUploadResult Transfer(const CUploadQueue& queue, const std::string& ipText, const CUploadOptions& options,
+                           const ProgressFn& progress);
+    void OnDatagram(const CUdpBuffer& datagram, const CUdpEndpoint& from);
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    CUdpEndpoint m_target;
+    std::uint8_t m_expectedKind = 0;  // kind of the packet in flight, 0 while none
+    bool m_acknowledged = false;
+    bool m_cancel = false;
+    std::thread m_worker;
+    CUploadQueue m_workerQueue;
+};
