@@ -48,6 +48,8 @@ public:
     std::string Output() const;
     // The child's exit code once it has ended; -1 before or when it was killed.
     int ExitCode() const { return m_exitCode; }
+    // The child's process id while it runs (until it has been reaped); -1 otherwise.
+    pid_t ProcessId() const { return m_pid; }
 
 protected:
     virtual void WriteOutput(const std::string& text);

@@ -1,0 +1,427 @@
+// VelmoraRunTime as the tool meets it: started on free loopback ports with a project, called
+// through the client proxy, sent a project by the upload transfer, and stopped.
+#include "gateway/GatewayClient.h"
+#include "gateway/ProductIdentity.h"
+#include "gateway/UploadTransfer.h"
+#include "platform/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <regex>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kPlant = VELMORA_FIXTURE_DIR "/Plant.vmp";
+const std::string kBoiler = VELMORA_FIXTURE_DIR "/Boiler.vmp";
+
+// One running stand-in; its ports are read from what it prints.
+class CRunningRuntime {
+public:
+    explicit CRunningRuntime(const std::string& project)
+    {
+        const bool started = m_process.Open({VELMORA_BIN_DIR "/VelmoraRunTime", "--port", "0", "--upload-port", "0", project});
+        EXPECT_TRUE(started) << m_process.Output();
+        const std::regex ports(R"(port (\d+)\nupload-port (\d+)\n)");
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        std::smatch match;
+        std::string output;
+        while (started && std::chrono::steady_clock::now() < deadline) {
+            output = m_process.Output();
+            if (std::regex_search(output, match, ports))
+                break;
+            std::this_thread::sleep_for(10ms);
+        }
+        EXPECT_FALSE(match.empty()) << output;
+        if (!match.empty()) {
+            m_endpoint.m_mode = GatewayMode::Local;
+            m_endpoint.m_nLocalPort = std::stoi(match[1]);
+            m_nUploadPort = std::stoi(match[2]);
+        }
+    }
+
+    const CGatewayEndpoint& Endpoint() const { return m_endpoint; }
+    int UploadPort() const { return m_nUploadPort; }
+    pid_t Pid() const { return m_process.ProcessId(); }
+
+    // Waits for the process to end by itself; its exit code, or -1 when it did not end.
+    int WaitForExit()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (m_process.IsChildRunning()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return -1;
+            std::this_thread::sleep_for(10ms);
+        }
+        return m_process.ExitCode();
+    }
+
+private:
+    CRedirector m_process;
+    CGatewayEndpoint m_endpoint;
+    int m_nUploadPort = 0;
+};
+
+struct CReadItem {
+    std::string m_strName;
+    bool m_bHasValue = false;
+    std::string m_strValue;
+    int m_nQuality = -1;
+    bool m_bHasTime = false;
+    std::string m_strResult;
+};
+
+// One Read of the names as the tool sends it; the items in reply order.
+std::vector<CReadItem> ReadItems(const CGatewayEndpoint& endpoint, const std::vector<std::string>& names, int* status)
+{
+    CGatewayCall call(endpoint, "Read");
+    soap* ctx = &call.Proxy();
+    _Read* request = soap_new__Read(ctx);
+    request->Options = soap_new_RequestOptions(ctx);
+    request->Options->ReturnErrorText = request->Options->ReturnItemTime = request->Options->ReturnItemName = true;
+    request->ItemList = soap_new_ReadRequestItemList(ctx);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ReadRequestItem* item = soap_new_ReadRequestItem(ctx);
+        item->ItemName = soap_strdup(ctx, names[i].c_str());
+        item->ClientItemHandle = soap_strdup(ctx, std::to_string(i + 1).c_str());
+        request->ItemList->Items.push_back(item);
+    }
+    _ReadResponse response;
+    *status = call.Proxy().Read(nullptr, nullptr, request, response);
+    std::vector<CReadItem> items;
+    if (*status == SOAP_OK && response.RItemList)
+        for (const ItemValue* v : response.RItemList->Items) {
+            CReadItem item;
+            item.m_strName = v->ItemName ? v->ItemName : "";
+            item.m_bHasValue = v->Value != nullptr;
+            item.m_strValue = v->Value ? v->Value : "";
+            item.m_nQuality = v->Quality ? static_cast<int>(v->Quality->QualityField) : -1;
+            item.m_bHasTime = v->Timestamp != nullptr;
+            item.m_strResult = v->ResultID ? v->ResultID : "";
+            items.push_back(item);
+        }
+    return items;
+}
+
+// Writes one value; the ResultID of the reply item ("" when none), or "status N".
+std::string WriteItem(const CGatewayEndpoint& endpoint, const std::string& name, const std::string& value)
+{
+    CGatewayCall call(endpoint, "Write");
+    soap* ctx = &call.Proxy();
+    _Write* request = soap_new__Write(ctx);
+    request->Options = soap_new_RequestOptions(ctx);
+    request->ItemList = soap_new_WriteRequestItemList(ctx);
+    ItemValue* item = soap_new_ItemValue(ctx);
+    item->ItemName = soap_strdup(ctx, name.c_str());
+    item->Value = soap_strdup(ctx, value.c_str());
+    request->ItemList->Items.push_back(item);
+    _WriteResponse response;
+    const int status = call.Proxy().Write(nullptr, nullptr, request, response);
+    if (status != SOAP_OK)
+        return "status " + std::to_string(status);
+    if (!response.RItemList || response.RItemList->Items.size() != 1)
+        return "no reply item";
+    EXPECT_STREQ(response.RItemList->Items[0]->ItemName, name.c_str());
+    return response.RItemList->Items[0]->ResultID ? response.RItemList->Items[0]->ResultID : "";
+}
+
+struct CMessage {
+    std::string m_strSource, m_strMessage;
+};
+
+std::vector<CMessage> Messages(const CGatewayEndpoint& endpoint, unsigned first)
+{
+    CGatewayCall call(endpoint, "GetAlarmList");
+    _GetAlarmList request;
+    request.soap_default(&call.Proxy());
+    request.nAlarmID = first;
+    _GetAlarmListResponse response;
+    EXPECT_EQ(call.Proxy().GetAlarmList(nullptr, nullptr, &request, response), SOAP_OK);
+    std::vector<CMessage> messages;
+    if (response.GetAlarmListResult)
+        for (const AlarmItem* a : response.GetAlarmListResult->Items)
+            messages.push_back({a->Source ? a->Source : "", a->Message ? a->Message : ""});
+    return messages;
+}
+
+int SendCommand(const CGatewayEndpoint& endpoint, unsigned action)
+{
+    CGatewayCall call(endpoint, "SetCommand");
+    _SetCommand request;
+    request.soap_default(&call.Proxy());
+    request.szFirmWare = const_cast<char*>(kProductIdentifier);
+    request.nActionID = action;
+    _SetCommandResponse response;
+    return call.Proxy().SetCommand(nullptr, nullptr, &request, response);
+}
+
+} // namespace
+
+class RuntimeServiceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_runtime = std::make_unique<CRunningRuntime>(kPlant); }
+    static void TearDownTestSuite() { s_runtime.reset(); }
+    static const CGatewayEndpoint& Endpoint() { return s_runtime->Endpoint(); }
+    static std::unique_ptr<CRunningRuntime> s_runtime;
+};
+std::unique_ptr<CRunningRuntime> RuntimeServiceTest::s_runtime;
+
+TEST_F(RuntimeServiceTest, ReadAnswersTagsStatusTagsVariablesAndUnknownNames)
+{
+    int status = -1;
+    const auto items = ReadItems(Endpoint(), {"Line1.Port1.Pump.Speed", "$.Line1.Port1.Pump.CommStatus", "Counter",
+                                              "Line1.Port1.Pump.Alarms.Label", "line1.port1.pump.speed"},
+                                 &status);
+    ASSERT_EQ(status, SOAP_OK);
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[0].m_strName, "Line1.Port1.Pump.Speed");
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_TRUE(items[i].m_bHasValue) << i;
+        EXPECT_EQ(items[i].m_nQuality, static_cast<int>(qualityBits__good)) << i;
+        EXPECT_TRUE(items[i].m_bHasTime) << i;
+        EXPECT_TRUE(items[i].m_strResult.empty()) << i;
+    }
+    EXPECT_EQ(items[1].m_strValue, "1");
+    EXPECT_EQ(items[3].m_strValue.rfind("Text ", 0), 0u);
+    EXPECT_FALSE(items[4].m_bHasValue) << "names are matched exactly";
+    EXPECT_EQ(items[4].m_nQuality, static_cast<int>(qualityBits__bad));
+    EXPECT_NE(items[4].m_strResult.find("E_UNKNOWNITEMNAME"), std::string::npos);
+}
+
+TEST_F(RuntimeServiceTest, WrittenValuesAreReadBackAndReadOnlyTagsRefuseWrites)
+{
+    EXPECT_EQ(WriteItem(Endpoint(), "Line1.Port1.Pump.Setpoint", "-42 <&>"), "");
+    EXPECT_EQ(WriteItem(Endpoint(), "Counter", "7"), "");
+    EXPECT_NE(WriteItem(Endpoint(), "Line1.Port1.Pump.Total", "1").find("E_BADRIGHTS"), std::string::npos);
+    EXPECT_NE(WriteItem(Endpoint(), "No.Such", "1").find("E_UNKNOWNITEMNAME"), std::string::npos);
+    int status = -1;
+    const auto items = ReadItems(Endpoint(), {"Line1.Port1.Pump.Setpoint", "Counter"}, &status);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].m_strValue, "-42 <&>");
+    EXPECT_EQ(items[1].m_strValue, "7");
+}
+
+TEST_F(RuntimeServiceTest, ParallelReadsAreAllAnswered)
+{
+    std::vector<std::thread> threads;
+    std::atomic<int> answered{0};
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([&] {
+            int status = -1;
+            if (ReadItems(Endpoint(), {"Cell.Net.Robot.Angle"}, &status).size() == 1 && status == SOAP_OK)
+                ++answered;
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(answered, 8);
+}
+
+TEST_F(RuntimeServiceTest, MessagesComeInOrderFromTheFirstOneWanted)
+{
+    const auto all = Messages(Endpoint(), 0);
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all[0].m_strSource, "Information");
+    EXPECT_NE(all[0].m_strMessage.find("Plant.vmp"), std::string::npos);
+    const auto later = Messages(Endpoint(), 1);
+    ASSERT_FALSE(later.empty());
+    EXPECT_EQ(later[0].m_strMessage, all[1].m_strMessage);
+    EXPECT_TRUE(Messages(Endpoint(), 4000000000u).empty());
+    // The devices' frames: a port name, then "TX:" or "RX:".
+    std::vector<CMessage> frames;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (frames.empty() && std::chrono::steady_clock::now() < deadline) {
+        for (const CMessage& m : Messages(Endpoint(), 0))
+            if (m.m_strSource.find("TX:") != std::string::npos)
+                frames.push_back(m);
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames[0].m_strSource, "COM1 TX:");
+    EXPECT_EQ(frames[0].m_strMessage.substr(0, 5), "03 03");
+}
+
+TEST_F(RuntimeServiceTest, ConfigurationFirmwareAndMemoryAreReported)
+{
+    {
+        CGatewayCall call(Endpoint(), "GetConfigFile");
+        _GetConfigFile request;
+        request.soap_default(&call.Proxy());
+        _GetConfigFileResponse response;
+        ASSERT_EQ(call.Proxy().GetConfigFile(nullptr, nullptr, &request, response), SOAP_OK);
+        const CRoot* root = response.GetConfigFileResult;
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->WhichPort, 1);
+        EXPECT_EQ(root->UpdateInterval, 5u);
+        ASSERT_EQ(root->Driver_.size(), 2u);
+        EXPECT_STREQ(root->Driver_[0]->Name, "Line1");
+        const Device* pump = root->Driver_[0]->Channels_->Channel_[0]->Devices_->Device_[0];
+        EXPECT_STREQ(pump->Tags_->Tag_[1]->Description, "Motor <speed>");
+        EXPECT_STREQ(pump->Tags_->Tag_[1]->ItemName, "Line1.Port1.Pump.Speed");
+        EXPECT_STREQ(pump->Groups_->Group_[0]->Tags_->Tag_[0]->ItemID, "Label");
+        ASSERT_NE(root->Vars, nullptr);
+        ASSERT_EQ(root->Vars->Tag_.size(), 3u);
+        EXPECT_STREQ(root->Vars->Tag_[0]->ItemID, "$.Line1.Port1.Pump.CommStatus");
+        ASSERT_NE(root->script_, nullptr);
+        EXPECT_STREQ(root->script_->js, "var x = 1 && 2;");
+    }
+    {
+        CGatewayCall call(Endpoint(), "GetFirmWareInfo");
+        _GetFirmWareInfo request;
+        request.soap_default(&call.Proxy());
+        _GetFirmWareInfoResponse response;
+        ASSERT_EQ(call.Proxy().GetFirmWareInfo(nullptr, nullptr, &request, response), SOAP_OK);
+        ASSERT_NE(response.GetFirmWareInfoResult, nullptr);
+        EXPECT_STREQ(response.GetFirmWareInfoResult->Name, kProductIdentifier);
+    }
+    {
+        CGatewayCall call(Endpoint(), "GetMemoryInfo");
+        _GetMemoryInfo request;
+        request.soap_default(&call.Proxy());
+        _GetMemoryInfoResponse response;
+        ASSERT_EQ(call.Proxy().GetMemoryInfo(nullptr, nullptr, &request, response), SOAP_OK);
+        ASSERT_NE(response.GetMemoryInfoResult, nullptr);
+        EXPECT_GT(response.GetMemoryInfoResult->TotalPhys, 0u);
+        EXPECT_LE(response.GetMemoryInfoResult->MemoryLoad, 100u);
+    }
+}
+
+TEST_F(RuntimeServiceTest, SettingsAreKeptAndHistoryIsBrowsedReadAndDeleted)
+{
+    {
+        CGatewayCall call(Endpoint(), "SetSerialPortParameter");
+        _SetSerialPortParameter request;
+        request.soap_default(&call.Proxy());
+        SerialPortList list;
+        list.soap_default(&call.Proxy());
+        SerialPort com2;
+        com2.soap_default(&call.Proxy());
+        com2.Name = const_cast<char*>("com2");
+        com2.Mode = 1;
+        list.Items.push_back(&com2);
+        request.SerialPort_.push_back(&list);
+        _SetSerialPortParameterResponse response;
+        ASSERT_EQ(call.Proxy().SetSerialPortParameter(nullptr, nullptr, &request, response), SOAP_OK);
+    }
+    {
+        CGatewayCall call(Endpoint(), "GetSerialPortParameter");
+        _GetSerialPortParameter request;
+        request.soap_default(&call.Proxy());
+        _GetSerialPortParameterResponse response;
+        ASSERT_EQ(call.Proxy().GetSerialPortParameter(nullptr, nullptr, &request, response), SOAP_OK);
+        ASSERT_NE(response.GetSerialPortParameterResult, nullptr);
+        ASSERT_EQ(response.GetSerialPortParameterResult->Items.size(), 2u);
+        EXPECT_STREQ(response.GetSerialPortParameterResult->Items[1]->Name, "COM2");
+        EXPECT_EQ(response.GetSerialPortParameterResult->Items[1]->Mode, 1);
+    }
+    {
+        CGatewayCall call(Endpoint(), "SetSystemTime");
+        _SetSystemTime request;
+        request.soap_default(&call.Proxy());
+        request.DateTime = std::time(nullptr) + 86400;
+        request.UpdateInterval = 9;
+        _SetSystemTimeResponse response;
+        ASSERT_EQ(call.Proxy().SetSystemTime(nullptr, nullptr, &request, response), SOAP_OK);
+    }
+    {
+        CGatewayCall call(Endpoint(), "GetSystemTime");
+        _GetSystemTime request;
+        request.soap_default(&call.Proxy());
+        _GetSystemTimeResponse response;
+        ASSERT_EQ(call.Proxy().GetSystemTime(nullptr, nullptr, &request, response), SOAP_OK);
+        ASSERT_NE(response.GetSystemTimeResult, nullptr);
+        EXPECT_EQ(response.GetSystemTimeResult->UpdateInterval, 9u);
+        EXPECT_GE(response.GetSystemTimeResult->DateTime - std::time(nullptr), 86399);
+    }
+    {
+        CGatewayCall call(Endpoint(), "GetBrowseList");
+        _GetBrowseList request;
+        request.soap_default(&call.Proxy());
+        _GetBrowseListResponse response;
+        ASSERT_EQ(call.Proxy().GetBrowseList(nullptr, nullptr, &request, response), SOAP_OK);
+        ASSERT_NE(response.GetBrowseListResult, nullptr);
+        ASSERT_EQ(response.GetBrowseListResult->Items.size(), 2u);
+        EXPECT_STREQ(response.GetBrowseListResult->Items[0]->ItemName, "Line1.Port1.Pump.Speed");
+        EXPECT_STREQ(response.GetBrowseListResult->Items[0]->DataType, "Word");
+        EXPECT_STREQ(response.GetBrowseListResult->Items[1]->ItemName, "Counter");
+    }
+    auto historyPoints = [&] {
+        CGatewayCall call(Endpoint(), "GetHistoryList");
+        _GetHistoryList request;
+        request.soap_default(&call.Proxy());
+        HistoryQuery query;
+        query.soap_default(&call.Proxy());
+        query.ItemName = const_cast<char*>("Line1.Port1.Pump.Speed");
+        query.StartTime = 0;
+        query.EndTime = std::time(nullptr) + 10 * 86400;
+        query.NumValues = 100;
+        request.History.push_back(&query);
+        _GetHistoryListResponse response;
+        EXPECT_EQ(call.Proxy().GetHistoryList(nullptr, nullptr, &request, response), SOAP_OK);
+        std::size_t points = 0;
+        if (response.GetHistoryListResult)
+            for (const HistoryItem* item : response.GetHistoryListResult->Items) {
+                EXPECT_STREQ(item->ItemName, "Line1.Port1.Pump.Speed");
+                EXPECT_EQ(item->Quality, 192u);
+                ++points;
+            }
+        return points;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (historyPoints() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_GT(historyPoints(), 0u);
+    {
+        CGatewayCall call(Endpoint(), "DeleteAllHistory");
+        _DeleteAllHistory request;
+        request.soap_default(&call.Proxy());
+        request.ItemName = const_cast<char*>("Line1.Port1.Pump.Speed");
+        _DeleteAllHistoryResponse response;
+        ASSERT_EQ(call.Proxy().DeleteAllHistory(nullptr, nullptr, &request, response), SOAP_OK);
+        ASSERT_NE(response.DeleteAllHistoryResult, nullptr);
+        ASSERT_EQ(response.DeleteAllHistoryResult->Items.size(), 1u);
+        EXPECT_STREQ(response.DeleteAllHistoryResult->Items[0], "Line1.Port1.Pump.Speed");
+    }
+}
+
+TEST(RuntimeLifecycleTest, UploadedProjectIsLoadedAndSigtermEndsCleanly)
+{
+    CRunningRuntime runtime(kPlant);
+    CUploadQueue queue;
+    std::string error;
+    ASSERT_TRUE(queue.Build(kBoiler, error)) << error;
+    CUploadTransfer transfer;
+    CUploadOptions options;
+    options.Port = static_cast<std::uint16_t>(runtime.UploadPort());
+    const CUploadResult result = transfer.Run(queue, "127.0.0.1", options);
+    ASSERT_TRUE(result.Succeeded) << result.Error;
+    EXPECT_EQ(result.Acknowledged, queue.Packets().size());
+
+    int status = -1;
+    const auto items = ReadItems(runtime.Endpoint(), {"Boiler.Eth.Burner.Flame", "Line1.Port1.Pump.Speed"}, &status);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_TRUE(items[0].m_bHasValue) << "a tag only the uploaded project has";
+    EXPECT_FALSE(items[1].m_bHasValue) << "the earlier project is gone";
+
+    ASSERT_GT(runtime.Pid(), 0);
+    ASSERT_EQ(::kill(runtime.Pid(), SIGTERM), 0);
+    EXPECT_EQ(runtime.WaitForExit(), 0);
+}
+
+TEST(RuntimeLifecycleTest, StopCommandEndsTheProcess)
+{
+    CRunningRuntime runtime(kPlant);
+    EXPECT_EQ(SendCommand(runtime.Endpoint(), 2), SOAP_OK);
+    int status = -1;
+    EXPECT_FALSE(ReadItems(runtime.Endpoint(), {"Counter"}, &status).at(0).m_bHasValue) << "configuration deleted";
+    EXPECT_EQ(SendCommand(runtime.Endpoint(), 3), SOAP_OK);
+    EXPECT_TRUE(ReadItems(runtime.Endpoint(), {"Counter"}, &status).at(0).m_bHasValue) << "configuration recovered";
+    EXPECT_EQ(SendCommand(runtime.Endpoint(), 0), SOAP_OK);
+    EXPECT_EQ(runtime.WaitForExit(), 0);
+}
