@@ -1,0 +1,10 @@
+// The product identifier of the build: what the tool sends with gateway commands (SetCommand's
+// szFirmWare) and what a gateway's firmware name must equal, ignoring case, before an upload.
+// The local runtime stand-in answers with it too. A build may set VELMORA_PRODUCT_IDENTIFIER.
+#pragma once
+
+#ifndef VELMORA_PRODUCT_IDENTIFIER
+#define VELMORA_PRODUCT_IDENTIFIER "Velmora"
+#endif
+
+inline constexpr const char* kProductIdentifier = VELMORA_PRODUCT_IDENTIFIER;
