@@ -119,8 +119,9 @@ void ReadVars(const Tags& vars, const ReceivedDevices& devices, CDownloadedProje
             project.QueueRegistration(device->SetCommStatusTag(std::move(status)));
             continue;
         }
-        if (CountParts(itemId) == 5)
-            continue;  // a status tag of a device that was not received, or no item of the project
+        // A status tag of a device that was not received, or five parts that name no item.
+        if (itemId.rfind("$.", 0) == 0 || CountParts(itemId) == 5)
+            continue;
         CTagItem* tag = project.Variables.AddTag(NewTag(project.Variables, *received));
         project.QueueRegistration(tag);
     }
