@@ -56,6 +56,14 @@ bool FlushFile(const std::string& path)
     return ::close(fd) == 0 && flushed;
 }
 
+// Makes an empty regular file at the path, never writing through a link or an old file there.
+bool CreateFreshFile(const std::string& path)
+{
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
 } // namespace
 
 // --- writing -------------------------------------------------------------------------------
@@ -122,6 +130,7 @@ bool CDoc::LoadXml(const std::string& path)
     if (!xml.FindNextElem("VMP"))
         return false;
     xml.SetPositions(0, 0, 0);
+    DeleteContents();
     return LoadXml(xml);
 }
 
@@ -198,16 +207,10 @@ void CDoc::ReadStatusTag(CXmlDoc& xml, const std::vector<std::string>& parts)
 
 bool CDoc::OnOpenDocument(const std::string& path)
 {
-    CXmlDoc xml;
-    xml.LoadFile(path);
-    xml.SetPositions(0, 0, 0);
-    if (!xml.FindNextElem("VMP")) {
+    if (!LoadXml(path)) {
         LogEvent(EVENT_ERROR, FormatText("Failed to open project '%s'!", {path}));
         return false;
     }
-    xml.SetPositions(0, 0, 0);
-    DeleteContents();
-    LoadXml(xml);
     SetPathName(path);
     SetModified(false);
     UpdateAllViews(nullptr, HINT_PROJECT_LOADED);
@@ -225,7 +228,9 @@ bool CDoc::OnSaveDocument(const std::string& path)
     // The old file is replaced only by a complete new one.
     const std::string temporary = path + ".tmp";
     std::error_code error;
-    bool saved = xml.SaveFile(temporary) && FlushFile(temporary);
+    bool saved = CreateFreshFile(temporary) && xml.SaveFile(temporary) && FlushFile(temporary);
+    if (saved && std::filesystem::exists(path, error))
+        std::filesystem::permissions(temporary, std::filesystem::status(path, error).permissions(), error);
     if (saved) {
         std::filesystem::rename(temporary, path, error);
         saved = !error;

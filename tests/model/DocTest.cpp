@@ -344,3 +344,32 @@ TEST_F(Doc, SavedCountsIncludeTheStatusTagsMadeWhileSaving)
     EXPECT_NE(ReadBytes(path).find(" BI=\"1\" "), std::string::npos);
     EXPECT_EQ(m_doc.FindItem("$.Drv.Net.Dev.CommStatus"), m_device->GetCommStatusTag());
 }
+
+TEST_F(Doc, PastedRecordsJoinTheCurrentNodeOnlyWhereTheyFit)
+{
+    BuildTree();
+    auto device = std::make_unique<CDevice>();
+    device->SetName("Pasted");
+    m_doc.SetCurrentNode(m_driver);
+    EXPECT_FALSE(m_doc.AddChildToCurrent(device.get()));  // a device does not go under a driver
+    m_doc.SetCurrentNode(m_channel);
+    m_doc.SetModified(false);
+    ASSERT_TRUE(m_doc.AddChildToCurrent(device.get()));
+    CDevice* pasted = device.release();
+    EXPECT_EQ(pasted->GetParent(), m_channel);
+    EXPECT_EQ(m_doc.FindItem("$.Drv.Net.Pasted.CommStatus"), nullptr);
+    EXPECT_EQ(m_channel->FindDevice("Pasted"), pasted);
+    EXPECT_TRUE(m_doc.IsModified());
+}
+
+TEST_F(Doc, SavingNeverWritesThroughALeftoverTemporaryLink)
+{
+    const std::string victim = m_dir.File("victim.txt");
+    WriteBytes(victim, "keep me");
+    const std::string path = m_dir.File("plant.vmp");
+    std::filesystem::create_symlink(victim, path + ".tmp");
+    ASSERT_TRUE(m_doc.OnSaveDocument(path));
+    EXPECT_EQ(ReadBytes(victim), "keep me");
+    EXPECT_EQ(ReadBytes(path).substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+}
