@@ -473,6 +473,7 @@ void CDoc::DeleteContents()
     CWaitCursor wait;
     if (g_bMonitoring) {
         g_bMonitoring = false;
+        NewMonitorGeneration();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     UpdateAllViews(nullptr, HINT_CONTENTS_DELETED);

@@ -7,14 +7,17 @@
 #include "model/DocScript.h"
 #include "model/ModbusSlaveTable.h"
 #include "model/Device.h"
+#include "model/LocalRuntime.h"
 #include "model/TreeNode.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 class CXmlDoc;
+class CDownloadedProject;
 
 class CDoc {
 public:
@@ -154,6 +157,46 @@ public:
     // be read or holds no top-level VMP.
     bool LoadXml(const std::string& path);
 
+    // --- a downloaded configuration ----------------------------------------------------------------
+    // Replaces the open project by the complete downloaded one: a new untitled project (as File
+    // New), then the project's drivers, internal variables, script and settings; every tag is
+    // registered at its received area and address in the order received (checked as the project
+    // file's direct registration) and the status tags are named. Leaves `project` empty. The
+    // caller marks the document modified and sends 1060. Never fails.
+    void AdoptProject(CDownloadedProject& project);
+
+    // --- monitoring and the local runtime (GUI thread) ------------------------------------------
+    // Start Monitor, under a wait cursor. In local mode starts the local runtime first; when that
+    // fails (save failed or cancelled, executable missing, old runtime would not end) monitoring
+    // stays off and FALSE is returned. Otherwise starts monitoring in every driver, starts a new
+    // monitoring generation, raises g_bMonitoring and sends 1062. Already running: TRUE, nothing.
+    bool OnStartMonitor();
+    // Stop Monitor, under a wait cursor: lowers g_bMonitoring and starts a new monitoring
+    // generation (later replies of the stopped session are not applied), resets every live value,
+    // in local mode sends the runtime its stop command (result not used), sends 1062.
+    void OnStopMonitor();
+    // The monitor mode: g_nMonitorMode 1 (local runtime) / 0 (remote gateway).
+    void OnMonitorModeLocal();
+    void OnMonitorModeRemote();
+    // g_nMessageCount = 0 and every driver's channels are monitored.
+    void BeginMonitorDrivers();
+    // No channel is monitored; every tag value below the channels and of the internal variables
+    // is reset.
+    void EndMonitorDrivers();
+    // Saves the project (File Save; asks for a path when it has none) and restarts the local
+    // runtime with the saved file. FALSE, with the runtime not started, when the executable is
+    // missing (error entry), the save fails or is cancelled, an old runtime would not end, or the
+    // start fails. Posts 176 after ending the old runtime and 177 once the new one runs.
+    bool StartLocalRuntime();
+    // Sends the runtime's stop command through the installed command; TRUE when it returned
+    // success, FALSE when it failed or none is installed. Posts nothing.
+    bool StopLocalRuntime();
+    // Installs the command that sends the stop (the gateway client provides it, so that the
+    // document needs no web-service code); an empty function removes it.
+    void SetRuntimeStopCommand(std::function<bool()> command) { m_runtimeStop = std::move(command); }
+    // The local runtime process that the document started.
+    CLocalRuntime& LocalRuntime() { return m_localRuntime; }
+
 private:
     void ReadVars(CXmlDoc& xml);
     void ReadStatusTag(CXmlDoc& xml, const std::vector<std::string>& parts);
@@ -169,6 +212,8 @@ private:
     bool m_modified = false;
     std::string m_title = "Untitled";
     std::string m_pathName;
+    CLocalRuntime m_localRuntime;
+    std::function<bool()> m_runtimeStop;
 };
 
 // The document of the running program; set by the application (tests set their own).

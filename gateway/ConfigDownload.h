@@ -1,0 +1,57 @@
+// Turning a configuration received from a gateway (GetConfigFile's CRoot tree) into the
+// project's records. Every received text is UTF-8 and is kept without loss (invalid sequences
+// become U+FFFD); a missing text leaves its field as it was; names are repaired as the object
+// dialogs would have them (RepairReceivedName). The received tree belongs to the proxy: all of it
+// is copied.
+#pragma once
+
+#include "gateway/GatewayClient.h"
+
+#include <optional>
+#include <string>
+
+class CDoc;
+class CDownloadedProject;
+class CDriver;
+class CNetWorkChannel;
+class CSerialPortChannel;
+class CDevice;
+class CGroup;
+class CTagItem;
+struct TagScaling;
+class CDocScript;
+
+// The received text, decoded from UTF-8 (invalid sequences as U+FFFD); nullopt for a missing one.
+std::optional<std::string> ReceivedText(const char* text);
+
+// Each record operation runs on a new record whose parent is already set; the caller appends the
+// record afterwards. Tags are queued in `project` for registration.
+
+// Name, PluginName, the protocol template, then the received PluginType and PollingTime, then
+// the channels of the driver's kind (none for another PluginType).
+void FromSoap(CDriver& driver, const Driver& received, CDownloadedProject& project);
+// The members of the channel's kind, then its devices.
+void FromSoap(CNetWorkChannel& channel, const Channel& received, CDownloadedProject& project);
+void FromSoap(CSerialPortChannel& channel, const Channel& received, CDownloadedProject& project);
+// The device's members, its own tags, then its groups with their tags.
+void FromSoap(CDevice& device, const Device& received, CDownloadedProject& project);
+// The tags of a received list (null: none) into the group or device.
+void FromSoap(CGroup& group, const Tags* received, CDownloadedProject& project);
+// The tag's members and its scaling (a tag without Conversion keeps the default scaling); the
+// name is taken as received (the caller repairs it among the siblings).
+void CopyFromSoap(CTagItem& tag, const Tag& received);
+void CopyFromSoap(TagScaling& scaling, const Conversion& received);
+// The code of a received script (its missing text gives the empty code); language and type stay.
+void SetFromSoap(CDocScript& target, const ::script& received);
+
+// Builds the whole received project into `project` (settings, drivers, Vars, script).
+void BuildFromRoot(const CRoot& root, CDownloadedProject& project);
+// Builds the received project and then replaces the document's project by it
+// (CDoc::AdoptProject). The caller marks the document modified and sends 1060.
+void LoadFromRoot(CDoc& doc, const CRoot& root);
+
+// Gateway / Download after the dialog: calls GetConfigFile at the endpoint and, only when the
+// call succeeded with a configuration, replaces the open project by it, marks it modified, sends
+// 1060 and posts 143 (information). Otherwise posts 144 (error) and leaves the open project as
+// it was. TRUE when the project was replaced.
+bool DownloadProject(CDoc& doc, const CGatewayEndpoint& endpoint);
