@@ -39,6 +39,10 @@ public:
     // addresses kept so that adopting the device and the next link check register them again.
     std::vector<std::unique_ptr<CDevice>> RemoveAllDevices(bool bDelete);
 
+    // Project file: the channel's attributes, then its devices.
+    void LoadXml(CXmlDoc& xml, CModbusSlaveTable& table) override;
+    void SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const override;
+
     void SetMonitorFlag() { m_bMonitor = true; }
     // Clears the flag and resets the value of every tag below the channel (ClearTags(false)).
     void ClearMonitorFlag();
@@ -46,6 +50,9 @@ public:
 
 protected:
     CChannel() = default;
+    // The attributes of the channel's kind (reading includes Name).
+    virtual void LoadChannelAttributes(CXmlDoc& xml) = 0;
+    virtual void SaveChannelAttributes(CXmlDoc& xml) const = 0;
 
 private:
     bool m_bMonitor = false;
@@ -59,6 +66,10 @@ public:
     std::string IP = "192.168.1.10";
     int Port = 502;
     int TimeOut = 100;  // milliseconds
+
+protected:
+    void LoadChannelAttributes(CXmlDoc& xml) override;
+    void SaveChannelAttributes(CXmlDoc& xml) const override;
 };
 
 class CSerialPortChannel : public CChannel {
@@ -73,4 +84,8 @@ public:
     int Flow = 0;
     std::uint16_t Stop = 0;
     int TimeOut = 1000;          // milliseconds
+
+protected:
+    void LoadChannelAttributes(CXmlDoc& xml) override;
+    void SaveChannelAttributes(CXmlDoc& xml) const override;
 };

@@ -26,6 +26,10 @@ public:
     int BitMaxSpan = 64;
     int WordSwap = 0;
 
+    // Project file: the device's attributes before those of its group part, its Tags, Groups.
+    void LoadXml(CXmlDoc& xml, CModbusSlaveTable& table) override;
+    void SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const override;
+
     // Makes the device the group's parent and appends it, counting its tags; null for null.
     CGroup* AddGroup(std::unique_ptr<CGroup> group);
     std::size_t GetGroupCount() const { return m_children.GetCount(); }

@@ -52,6 +52,19 @@ public:
     int BinaryAdjacent = 0;
     int BinaryMax = 0;
 
+    // Project file: Name, PluginName, the template, then the stored PluginType and PollingTime
+    // and the channels of the stored kind (none for another PluginType).
+    void LoadXml(CXmlDoc& xml, CModbusSlaveTable& table) override;
+    void SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const override;
+    // The template file: Protocol/ of the program directory, PluginName and ".xml", the file
+    // name matched without regard to case. Empty when PluginName is not a plain file name or
+    // no such file exists.
+    std::string GetProtocolPath() const;
+    // Reads the template into the driver's template fields and register table. FALSE, with an
+    // error entry naming the template and every field kept, when it cannot be read or holds no
+    // PLC element.
+    bool LoadProtocol();
+
     // A new channel of the driver's kind; null when PluginType names no kind.
     std::unique_ptr<CChannel> CreateChannel() const;
     // Makes the driver the channel's parent and appends it; null (nothing added) for null.

@@ -23,6 +23,10 @@ public:
     // The device the record belongs to: a group's parent device; null when the parent is none.
     virtual CDevice* GetDevice() const;
 
+    // Project file: Name and the Tags element (each tag placed in the table).
+    void LoadXml(CXmlDoc& xml, CModbusSlaveTable& table) override;
+    void SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const override;
+
     const CTagList& GetTags() const { return m_tags; }
     // The tag of the own list with exactly that name; null when none.
     CTagItem* FindTag(std::string_view name) const;

@@ -10,6 +10,8 @@
 
 class CTreeNode;
 class CModbusSlaveTable;
+class CXmlDoc;
+class CXmlIdCounter;
 
 class CTagItem {
 public:
@@ -64,6 +66,15 @@ public:
     // Registers the tag takes, by its data type (String 128).
     int GetRegisterCount() const;
 
+    // --- project file (the current element is the tag's) ---
+
+    // Reads the name from ItemID and the stored fields and Conversion; the caller links it.
+    void LoadXml(CXmlDoc& xml);
+    // Writes the attributes with ItemName the full dotted name, and the Conversion child.
+    void SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const;
+    // The same with ItemName the tag's name alone (the Vars list).
+    void SaveXmlFlat(CXmlDoc& xml, CXmlIdCounter& ids) const;
+
     // --- Modbus slave registers (GUI thread) ---
 
     // Search for the first free run of the tag's registers in its area from its wanted address
@@ -100,6 +111,7 @@ public:
 
 private:
     friend class CModbusSlaveTable;
+    void SaveXmlAs(CXmlDoc& xml, CXmlIdCounter& ids, const std::string& itemName) const;
 
     mutable std::mutex m_lock;  // guards the four fields below
     std::string m_strValue;

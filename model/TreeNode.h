@@ -6,6 +6,9 @@
 #include <string>
 
 class CDriver;
+class CModbusSlaveTable;
+class CXmlDoc;
+class CXmlIdCounter;
 
 enum TreeNodeType : int { NODE_DRIVER = 0, NODE_CHANNEL = 1, NODE_DEVICE = 2, NODE_GROUP = 3 };
 
@@ -24,6 +27,13 @@ public:
     // The dotted prefix of the record's full name: a root's (or parentless record's) name and
     // ".", else the parent's path, the name and ".".
     virtual std::string GetPath() const;
+
+    // Project file: reads the record (and its subtree) from the current element, placing tags
+    // in the table; the base reads Name. Missing attributes read as empty or 0.
+    virtual void LoadXml(CXmlDoc& xml, CModbusSlaveTable& table);
+    // Project file: writes the record's attributes and children to the current element; the
+    // base writes ID (the next of the counter) and Name.
+    virtual void SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const;
 
     // The PluginType of the record's driver; 0 without a driver.
     int GetPluginType() const;

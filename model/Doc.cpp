@@ -1,0 +1,521 @@
+#include "model/Doc.h"
+
+#include "model/Channel.h"
+#include "model/DataTypes.h"
+#include "model/Device.h"
+#include "model/Driver.h"
+#include "model/EventLog.h"
+#include "model/Globals.h"
+#include "model/ModbusLinking.h"
+#include "model/ServerSettings.h"
+#include "model/StringTable.h"
+#include "model/TextUtil.h"
+#include "model/UserInterface.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+CDoc* g_pDoc = nullptr;
+
+namespace {
+
+IDocDialogs* g_pDocDialogs = nullptr;
+
+// Clears g_bMonitoring for the life of a modal dialog and puts it back afterwards.
+class CMonitoringPause {
+public:
+    CMonitoringPause() : m_wasMonitoring(g_bMonitoring.exchange(false)) {}
+    ~CMonitoringPause()
+    {
+        if (m_wasMonitoring)
+            g_bMonitoring = true;
+    }
+    CMonitoringPause(const CMonitoringPause&) = delete;
+    CMonitoringPause& operator=(const CMonitoringPause&) = delete;
+
+private:
+    bool m_wasMonitoring;
+};
+
+// Splits a dotted item id at every ".".
+std::vector<std::string> SplitDots(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t dot = text.find('.', start);
+        parts.push_back(text.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+        if (dot == std::string::npos)
+            return parts;
+        start = dot + 1;
+    }
+}
+
+void Beep()
+{
+    if (IDocDialogs* dialogs = DocDialogs())
+        dialogs->Beep();
+}
+
+} // namespace
+
+IDocDialogs* DocDialogs() { return g_pDocDialogs; }
+void SetDocDialogs(IDocDialogs* dialogs) { g_pDocDialogs = dialogs; }
+
+CDoc::CDoc()
+{
+    m_variables.SetParent(&m_variables);
+    for (int area = 0; area < kModbusAreaCount; ++area)
+        m_slaveTable.DefineDataBlock(area, kModbusAreaSize);
+    if (!g_pDoc)
+        g_pDoc = this;
+    g_nMonitorMode = 0;
+}
+
+CDoc::~CDoc()
+{
+    m_observers.clear();
+    DeleteContents();
+    if (g_pDoc == this)
+        g_pDoc = nullptr;
+}
+
+
+// --- views ---------------------------------------------------------------------------------
+
+void CDoc::Subscribe(IDocObserver* observer)
+{
+    if (observer && !HasObserver(observer))
+        m_observers.push_back(observer);
+}
+
+void CDoc::Unsubscribe(IDocObserver* observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+bool CDoc::HasObserver(IDocObserver* observer) const
+{
+    return std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end();
+}
+
+void CDoc::UpdateAllViews(IDocObserver* sender, int hint, const DocUpdate& record)
+{
+    const std::vector<IDocObserver*> observers = m_observers;
+    for (IDocObserver* observer : observers)
+        if (observer != sender && HasObserver(observer))
+            observer->OnUpdate(sender, hint, record);
+}
+
+// --- edit operations -------------------------------------------------------------------------
+
+void CDoc::OnNewDriver()
+{
+    auto driver = std::make_unique<CDriver>();
+    {
+        CMonitoringPause pause;
+        if (!DocDialogs() || !DocDialogs()->RunDriverDialog(*driver))
+            return;
+    }
+    CDriver* added = driver.get();
+    AddDriver(driver.release(), false);
+    UpdateAllViews(nullptr, HINT_NEW_DRIVER, {added, {}});
+    SetModified(true);
+}
+
+bool CDoc::AddDriver(CDriver* driver, bool notify)
+{
+    if (!driver)
+        return false;
+    driver->SetParent(driver);
+    m_drivers.AddChild(std::unique_ptr<CTreeNode>(driver));
+    if (notify) {
+        UpdateAllViews(nullptr, HINT_ADD_DRIVER, {driver, {}});
+        SetModified(true);
+    }
+    return true;
+}
+
+bool CDoc::RemoveDriver(CDriver* driver)
+{
+    if (!driver || !m_drivers.Contains(driver))
+        return false;
+    UpdateAllViews(nullptr, HINT_REMOVE_DRIVER, {driver, {}});
+    m_drivers.Delete(driver);
+    if (m_drivers.IsEmpty())
+        m_pCurrentNode = nullptr;
+    SetModified(true);
+    return true;
+}
+
+CChannel* CDoc::NewChannel(CDriver* driver)
+{
+    if (!driver)
+        return nullptr;
+    CWaitCursor wait;
+    CMonitoringPause pause;
+    std::unique_ptr<CChannel> channel;
+    bool ok = false;
+    if (driver->PluginType == PLUGIN_NETWORK) {
+        auto network = std::make_unique<CNetWorkChannel>();
+        network->SetParent(driver);
+        ok = DocDialogs() && DocDialogs()->RunNetworkChannelDialog(*network);
+        channel = std::move(network);
+    } else if (driver->PluginType == PLUGIN_SERIAL) {
+        auto serial = std::make_unique<CSerialPortChannel>();
+        serial->SetParent(driver);
+        ok = DocDialogs() && DocDialogs()->RunSerialChannelDialog(*serial);
+        channel = std::move(serial);
+    }
+    if (!ok)
+        return nullptr;
+    UpdateAllViews(nullptr, HINT_NEW_CHANNEL, {channel.get(), {}});
+    CChannel* added = driver->AddChannel(std::move(channel));
+    SetModified(true);
+    return added;
+}
+
+void CDoc::RemoveChannel(CChannel* channel)
+{
+    if (!channel || !channel->GetDriver())
+        return;
+    UpdateAllViews(nullptr, HINT_REMOVE_CHANNEL, {channel, {}});
+    SetModified(true);
+    channel->GetDriver()->RemoveChannel(channel, true);
+}
+
+CDevice* CDoc::NewDevice(CChannel* channel)
+{
+    if (!channel)
+        return nullptr;
+    CWaitCursor wait;
+    CMonitoringPause pause;
+    auto device = std::make_unique<CDevice>();
+    device->SetParent(channel);
+    if (!DocDialogs() || !DocDialogs()->RunDeviceDialog(*device))
+        return nullptr;
+    UpdateAllViews(nullptr, HINT_NEW_DEVICE, {device.get(), {}});
+    CDevice* added = channel->AddDevice(std::move(device));
+    SetModified(true);
+    return added;
+}
+
+void CDoc::RemoveDevice(CDevice* device)
+{
+    auto* channel = device ? dynamic_cast<CChannel*>(device->GetParent()) : nullptr;
+    if (!channel)
+        return;
+    UpdateAllViews(nullptr, HINT_REMOVE_DEVICE, {device, {}});
+    SetModified(true);
+    channel->RemoveDevice(device, true);
+}
+
+CGroup* CDoc::NewGroup(CDevice* device)
+{
+    if (!device)
+        return nullptr;
+    CWaitCursor wait;
+    CMonitoringPause pause;
+    auto group = std::make_unique<CGroup>();
+    group->SetParent(device);
+    if (!DocDialogs() || !DocDialogs()->RunGroupDialog(*group))
+        return nullptr;
+    UpdateAllViews(nullptr, HINT_NEW_GROUP, {group.get(), {}});
+    CGroup* added = device->AddGroup(std::move(group));
+    SetModified(true);
+    return added;
+}
+
+void CDoc::RemoveGroup(CGroup* group)
+{
+    auto* device = group ? dynamic_cast<CDevice*>(group->GetParent()) : nullptr;
+    if (!device || device == group)
+        return;
+    UpdateAllViews(nullptr, HINT_REMOVE_GROUP, {group, {}});
+    SetModified(true);
+    device->RemoveGroup(group);
+}
+
+bool CDoc::AddChildToCurrent(CTreeNode* record)
+{
+    if (!record || !m_pCurrentNode)
+        return false;
+    std::unique_ptr<CTreeNode> owned(record);
+    switch (m_pCurrentNode->GetType()) {
+    case NODE_DRIVER: {
+        auto* channel = dynamic_cast<CChannel*>(record);
+        if (!channel) {
+            owned.release();
+            return false;
+        }
+        owned.release();
+        static_cast<CDriver*>(m_pCurrentNode)->AddChannel(std::unique_ptr<CChannel>(channel));
+        break;
+    }
+    case NODE_CHANNEL: {
+        auto* device = dynamic_cast<CDevice*>(record);
+        if (!device) {
+            owned.release();
+            return false;
+        }
+        owned.release();
+        static_cast<CChannel*>(m_pCurrentNode)->AddDevice(std::unique_ptr<CDevice>(device));
+        break;
+    }
+    case NODE_DEVICE: {
+        auto* group = dynamic_cast<CGroup*>(record);
+        if (!group || record->GetType() != NODE_GROUP) {
+            owned.release();
+            return false;
+        }
+        owned.release();
+        static_cast<CDevice*>(m_pCurrentNode)->AddGroup(std::unique_ptr<CGroup>(group));
+        break;
+    }
+    default:
+        owned.release();
+        return false;
+    }
+    SetModified(true);
+    return true;
+}
+
+CTagItem* CDoc::NewTag()
+{
+    auto* owner = dynamic_cast<CGroup*>(m_pCurrentNode);
+    if (!owner)
+        return nullptr;
+    auto tag = std::make_unique<CTagItem>();
+    tag->SetParent(owner);
+    {
+        CMonitoringPause pause;
+        if (!DocDialogs() || !DocDialogs()->RunTagDialog(*tag))
+            return nullptr;
+    }
+    CTagItem* added = tag.get();
+    owner->AddTag(std::move(tag));
+    CTagItem* const tags[] = {added};
+    UpdateAllViews(nullptr, HINT_TAGS_ADDED, {nullptr, tags});
+    LinkModbusRegisters();
+    SetModified(true);
+    return added;
+}
+
+void CDoc::RemoveTags(std::span<CTagItem* const> tags)
+{
+    auto* owner = dynamic_cast<CGroup*>(m_pCurrentNode);
+    if (!owner)
+        return;
+    owner->RemoveTags(tags, true);
+    UpdateAllViews(nullptr, owner->GetType() == NODE_DEVICE ? HINT_SELECT_DEVICE : HINT_SELECT_GROUP,
+                   {owner, {}});
+    SetModified(true);
+}
+
+void CDoc::SetCurrentNode(CTreeNode* node)
+{
+    m_pCurrentNode = node;
+    if (!node)
+        return;
+    static constexpr int kSelectHints[] = {HINT_SELECT_DRIVER, HINT_SELECT_CHANNEL, HINT_SELECT_DEVICE,
+                                           HINT_SELECT_GROUP};
+    const int type = node->GetType();
+    if (type >= 0 && type <= 3)
+        UpdateAllViews(nullptr, kSelectHints[type], {node, {}});
+}
+
+void CDoc::AddVariable(CTagItem* tag)
+{
+    if (!tag)
+        return;
+    m_variables.AddTag(std::unique_ptr<CTagItem>(tag));
+}
+
+bool CDoc::RemoveVariable(CTagItem* tag)
+{
+    for (const auto& variable : m_variables.GetTags())
+        if (variable.get() == tag) {
+            CTagItem* const tags[] = {tag};
+            m_variables.RemoveTags(tags, true);
+            return true;
+        }
+    return false;
+}
+
+void CDoc::OnFrameDisplayHex()
+{
+    ShowASCII = 0;
+    SetModified(true);
+}
+
+void CDoc::OnFrameDisplayAscii()
+{
+    ShowASCII = 1;
+    SetModified(true);
+}
+
+// --- queries and checks --------------------------------------------------------------------------
+
+CDriver* CDoc::FindDriver(const std::string& name) const
+{
+    for (const auto& node : m_drivers)
+        if (node->GetName() == name)
+            return static_cast<CDriver*>(node.get());
+    return nullptr;
+}
+
+CTagItem* CDoc::FindItem(const std::string& itemId) const
+{
+    const std::vector<std::string> parts = SplitDots(itemId);
+    auto variable = [this](const std::string& name) -> CTagItem* {
+        for (const auto& tag : m_variables.GetTags())
+            if (tag->ItemID == name)
+                return tag.get();
+        return nullptr;
+    };
+    auto device = [this](const std::string& driverName, const std::string& channelName,
+                         const std::string& deviceName) -> CDevice* {
+        CDriver* driver = FindDriver(driverName);
+        CChannel* channel = driver ? driver->FindChannel(channelName) : nullptr;
+        return channel ? channel->FindDevice(deviceName) : nullptr;
+    };
+    switch (parts.size()) {
+    case 1:
+        return variable(parts[0]);
+    case 2:
+        return variable(parts[1]);
+    case 4: {
+        CDevice* found = device(parts[0], parts[1], parts[2]);
+        return found ? found->FindTag(parts[3]) : nullptr;
+    }
+    case 5: {
+        if (parts[0] == "$") {
+            CDevice* found = device(parts[1], parts[2], parts[3]);
+            return found ? found->GetCommStatusTag() : nullptr;
+        }
+        CDevice* found = device(parts[0], parts[1], parts[2]);
+        CGroup* group = found ? found->FindGroup(parts[3]) : nullptr;
+        return group ? group->FindTag(parts[4]) : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+bool CDoc::DriverTypeExists(const std::string& pluginName) const
+{
+    for (const auto& node : m_drivers)
+        if (EqualsNoCase(static_cast<const CDriver*>(node.get())->PluginName, pluginName))
+            return true;
+    return false;
+}
+
+CSerialPortChannel* CDoc::FindSerialChannelByPort(int port) const
+{
+    for (const auto& driver : m_drivers)
+        for (const auto& channel : driver->GetChildren())
+            if (auto* serial = dynamic_cast<CSerialPortChannel*>(channel.get()); serial && serial->Port == port)
+                return serial;
+    return nullptr;
+}
+
+bool CDoc::CheckComPorts() const
+{
+    bool ok = true;
+    for (const auto& driver : m_drivers)
+        for (const auto& channel : driver->GetChildren())
+            if (auto* serial = dynamic_cast<CSerialPortChannel*>(channel.get()); serial && serial->Port >= 4) {
+                ok = false;
+                LogEvent(EVENT_ERROR, FormatText(LoadResString(179), {driver->GetName(), serial->GetName()}));
+            }
+    const CServerSettings& server = ServerSettings();
+    if (server.EnablePort == 1 && server.ComPort >= 4) {
+        ok = false;
+        LogEventRes(EVENT_ERROR, 180);
+    }
+    if (!ok)
+        Beep();
+    return ok;
+}
+
+bool CDoc::LinkModbusRegisters()
+{
+    // Internal variables are placed when they are read and are not part of the check.
+    ModbusLinkSummary summary;
+    const bool ok = ::LinkModbusRegisters(m_drivers, nullptr, m_slaveTable, summary);
+    SaveHistory = summary.SaveHistory;
+    BO = summary.BO;
+    BI = summary.BI;
+    AI = summary.AI;
+    AO = summary.AO;
+    if (summary.Beep)
+        Beep();
+    return ok;
+}
+
+void CDoc::UpdateRegisterCounts()
+{
+    BO = GetHighestRegister(m_slaveTable, 0);
+    BI = GetHighestRegister(m_slaveTable, 1);
+    AI = GetHighestRegister(m_slaveTable, 2);
+    AO = GetHighestRegister(m_slaveTable, 3);
+}
+
+// --- modified flag and title ---------------------------------------------------------------------
+
+void CDoc::SetModified(bool modified)
+{
+    SetModifiedFlag(modified);
+    std::string title = m_title;
+    if (modified) {
+        if (title.find(" *") == std::string::npos)
+            title += " *";
+    } else if (title.find(" *") != std::string::npos) {
+        while (!title.empty() && (title.back() == ' ' || title.back() == '*'))
+            title.pop_back();
+    }
+    if (title != m_title)
+        SetTitle(title);
+}
+
+void CDoc::SetPathName(const std::string& path)
+{
+    m_pathName = path;
+    SetTitle(std::filesystem::path(path).filename().string());
+    if (m_modified)
+        SetModified(true);
+}
+
+// --- lifecycle -------------------------------------------------------------------------------------
+
+void CDoc::DeleteContents()
+{
+    CWaitCursor wait;
+    if (g_bMonitoring) {
+        g_bMonitoring = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    UpdateAllViews(nullptr, HINT_CONTENTS_DELETED);
+    while (!m_drivers.IsEmpty()) {
+        auto* driver = static_cast<CDriver*>(m_drivers.GetAt(0));
+        driver->EndMonitor();
+        UpdateAllViews(nullptr, HINT_REMOVE_DRIVER, {driver, {}});
+        m_drivers.Delete(driver);
+    }
+    m_variables.ClearTags(true);
+    m_script.code = kDefaultScriptCode;
+    m_pCurrentNode = nullptr;
+    UpdateInterval = 0;
+    SaveHistory = 0;
+}
+
+bool CDoc::OnNewDocument()
+{
+    DeleteContents();
+    SetModifiedFlag(false);
+    m_pathName.clear();
+    m_title = "Untitled";
+    return true;
+}

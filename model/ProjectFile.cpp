@@ -1,0 +1,252 @@
+// The project file: the document's part of writing and reading it, and opening and saving.
+#include "model/Doc.h"
+
+#include "model/Channel.h"
+#include "model/DataTypes.h"
+#include "model/Device.h"
+#include "model/Driver.h"
+#include "model/EventLog.h"
+#include "model/ModbusLinking.h"
+#include "model/NumberFormat.h"
+#include "model/ServerSettings.h"
+#include "model/StringTable.h"
+#include "model/TextUtil.h"
+#include "model/XmlDoc.h"
+#include "model/XmlIdCounter.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+constexpr int kUtf8ByteOrderMark = 0x04;
+
+int ReadInt(const CXmlDoc& xml, const char* name) { return ReadLeadingInt(xml.GetAttr(name)); }
+
+std::vector<std::string> SplitAtDots(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t dot; (dot = text.find('.', start)) != std::string::npos; start = dot + 1)
+        parts.push_back(text.substr(start, dot - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+template <typename Visit>
+void ForEachDevice(const CNodeList& drivers, Visit visit)
+{
+    for (const auto& driver : drivers)
+        for (const auto& channel : driver->GetChildren())
+            for (const auto& device : channel->GetChildren())
+                visit(*static_cast<CDevice*>(device.get()));
+}
+
+// Makes the file's data reach the disk before it replaces anything.
+bool FlushFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool flushed = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && flushed;
+}
+
+} // namespace
+
+// --- writing -------------------------------------------------------------------------------
+
+void CDoc::EnsureStatusTags()
+{
+    ForEachDevice(m_drivers, [this](CDevice& device) { device.EnsureCommStatusTag(m_slaveTable); });
+}
+
+void CDoc::SaveXml(CXmlDoc& xml)
+{
+    // Status tags made now take registers too; the counts in the file must include them.
+    EnsureStatusTags();
+    UpdateRegisterCounts();
+
+    const CServerSettings& server = ServerSettings();
+    CXmlIdCounter ids;
+    xml.SetDocText(kDeclaration);
+    xml.AppendElem("VMP");
+    const std::pair<const char*, int> attributes[] = {
+        {"ShowASCII", ShowASCII},         {"UpdateInterval", UpdateInterval}, {"SaveHistory", SaveHistory},
+        {"Port", server.Port},            {"DeviceID", server.DeviceID},      {"AI", AI},
+        {"AO", AO},                       {"BI", BI},                         {"BO", BO},
+        {"EnablePort", server.EnablePort}, {"ComPort", server.ComPort},       {"BaudRate", server.BaudRate},
+        {"DataBits", server.DataBits},    {"StopBits", server.StopBits},      {"Paritybits", server.Paritybits},
+        {"WhichPort", server.WhichPort},
+    };
+    for (const auto& [name, value] : attributes)
+        xml.SetAttrInt(name, value);
+
+    for (const auto& driver : m_drivers) {
+        xml.AppendChildElem("Driver");
+        xml.EnterElem();
+        driver->SaveXml(xml, ids);
+        xml.LeaveElem();
+    }
+
+    xml.AppendChildElem("Vars");
+    xml.EnterElem();
+    auto writeFlat = [&](const CTagItem& tag) {
+        xml.AppendChildElem("Tag");
+        xml.EnterElem();
+        tag.SaveXmlFlat(xml, ids);
+        xml.LeaveElem();
+    };
+    ForEachDevice(m_drivers, [&](CDevice& device) {
+        if (const CTagItem* status = device.GetCommStatusTag())
+            writeFlat(*status);
+    });
+    for (const auto& tag : m_variables.GetTags())
+        writeFlat(*tag);
+    xml.LeaveElem();
+
+    m_script.SaveXml(xml);
+}
+
+// --- reading -------------------------------------------------------------------------------
+
+bool CDoc::LoadXml(const std::string& path)
+{
+    CXmlDoc xml;
+    xml.LoadFile(path);
+    xml.SetPositions(0, 0, 0);
+    if (!xml.FindNextElem("VMP"))
+        return false;
+    xml.SetPositions(0, 0, 0);
+    return LoadXml(xml);
+}
+
+bool CDoc::LoadXml(CXmlDoc& xml)
+{
+    if (!xml.FindNextElem("VMP"))
+        return false;
+    ShowASCII = ReadInt(xml, "ShowASCII");
+    UpdateInterval = ReadInt(xml, "UpdateInterval");
+    CServerSettings& server = ServerSettings();
+    server.Port = ReadInt(xml, "Port");
+    server.DeviceID = ReadInt(xml, "DeviceID");
+    server.EnablePort = ReadInt(xml, "EnablePort");
+    server.ComPort = ReadInt(xml, "ComPort");
+    server.BaudRate = ReadInt(xml, "BaudRate");
+    server.DataBits = ReadInt(xml, "DataBits");
+    server.StopBits = ReadInt(xml, "StopBits");
+    server.Paritybits = ReadInt(xml, "Paritybits");
+    server.WhichPort = ReadInt(xml, "WhichPort");
+
+    xml.EnterElem();
+    while (xml.FindNextElem("Driver")) {
+        auto driver = std::make_unique<CDriver>();
+        driver->LoadXml(xml, m_slaveTable);
+        m_drivers.AddChild(std::move(driver));
+    }
+    // Elements are searched forward: Vars after the last driver, the script after Vars.
+    if (xml.FindNextElem("Vars"))
+        ReadVars(xml);
+    if (!m_script.LoadXml(xml))
+        m_script.code = kDefaultScriptCode;
+    xml.LeaveElem();
+    return true;
+}
+
+void CDoc::ReadVars(CXmlDoc& xml)
+{
+    xml.EnterElem();
+    while (xml.FindNextElem("Tag")) {
+        const std::vector<std::string> parts = SplitAtDots(xml.GetAttr("ItemID"));
+        if (parts.size() == 5) {
+            if (parts[0] == "$")
+                ReadStatusTag(xml, parts);
+            continue;
+        }
+        auto tag = std::make_unique<CTagItem>();
+        tag->SetParent(&m_variables);
+        tag->LoadXml(xml);
+        if (tag->ModbusType >= 0 && tag->ModbusType <= 3)
+            tag->LinkByArea(m_slaveTable);
+        m_variables.AddTag(std::move(tag));
+    }
+    xml.LeaveElem();
+}
+
+void CDoc::ReadStatusTag(CXmlDoc& xml, const std::vector<std::string>& parts)
+{
+    CDriver* driver = FindDriver(parts[1]);
+    CChannel* channel = driver ? driver->FindChannel(parts[2]) : nullptr;
+    CDevice* device = channel ? channel->FindDevice(parts[3]) : nullptr;
+    if (!device)
+        return;
+    auto tag = std::make_unique<CTagItem>();
+    tag->ItemID = xml.GetAttr("ItemID");
+    tag->DataType = DATATYPE_BOOLEAN;
+    tag->ModbusType = ReadInt(xml, "ModbusType");
+    tag->ModbusAddr = ReadInt(xml, "ModbusAddr");
+    // A device named twice keeps the later entry; the earlier tag leaves the table with it.
+    CTagItem* status = device->SetCommStatusTag(std::move(tag));
+    status->RegisterModbusAddress(m_slaveTable);
+}
+
+// --- opening and saving ---------------------------------------------------------------------
+
+bool CDoc::OnOpenDocument(const std::string& path)
+{
+    CXmlDoc xml;
+    xml.LoadFile(path);
+    xml.SetPositions(0, 0, 0);
+    if (!xml.FindNextElem("VMP")) {
+        LogEvent(EVENT_ERROR, FormatText("Failed to open project '%s'!", {path}));
+        return false;
+    }
+    xml.SetPositions(0, 0, 0);
+    DeleteContents();
+    LoadXml(xml);
+    SetPathName(path);
+    SetModified(false);
+    UpdateAllViews(nullptr, HINT_PROJECT_LOADED);
+    LogEvent(EVENT_INFO, FormatText(LoadResString(106), {path}));
+    return true;
+}
+
+bool CDoc::OnSaveDocument(const std::string& path)
+{
+    LinkModbusRegisters();
+    CXmlDoc xml;
+    xml.SetDocFlags(kUtf8ByteOrderMark);
+    SaveXml(xml);
+
+    // The old file is replaced only by a complete new one.
+    const std::string temporary = path + ".tmp";
+    std::error_code error;
+    bool saved = xml.SaveFile(temporary) && FlushFile(temporary);
+    if (saved) {
+        std::filesystem::rename(temporary, path, error);
+        saved = !error;
+    }
+    if (!saved) {
+        std::filesystem::remove(temporary, error);
+        LogEvent(EVENT_ERROR, FormatText("Failed to save project '%s'!", {path}));
+        return false;
+    }
+    SetPathName(path);
+    SetModified(false);
+    return true;
+}
+
+bool CDoc::DoFileSave()
+{
+    IDocDialogs* dialogs = DocDialogs();
+    if (dialogs)
+        dialogs->OnBeforeFileSave();
+    std::string path = m_pathName;
+    if (path.empty() && (!dialogs || !dialogs->RunSaveAsDialog(path) || path.empty()))
+        return false;
+    return OnSaveDocument(path);
+}

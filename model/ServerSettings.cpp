@@ -1,0 +1,7 @@
+#include "model/ServerSettings.h"
+
+CServerSettings& ServerSettings()
+{
+    static CServerSettings settings;
+    return settings;
+}
