@@ -242,41 +242,19 @@ bool CDoc::AddChildToCurrent(CTreeNode* record)
 {
     if (!record || !m_pCurrentNode)
         return false;
-    std::unique_ptr<CTreeNode> owned(record);
-    switch (m_pCurrentNode->GetType()) {
-    case NODE_DRIVER: {
-        auto* channel = dynamic_cast<CChannel*>(record);
-        if (!channel) {
-            owned.release();
-            return false;
-        }
-        owned.release();
-        static_cast<CDriver*>(m_pCurrentNode)->AddChannel(std::unique_ptr<CChannel>(channel));
-        break;
-    }
-    case NODE_CHANNEL: {
-        auto* device = dynamic_cast<CDevice*>(record);
-        if (!device) {
-            owned.release();
-            return false;
-        }
-        owned.release();
-        static_cast<CChannel*>(m_pCurrentNode)->AddDevice(std::unique_ptr<CDevice>(device));
-        break;
-    }
-    case NODE_DEVICE: {
-        auto* group = dynamic_cast<CGroup*>(record);
-        if (!group || record->GetType() != NODE_GROUP) {
-            owned.release();
-            return false;
-        }
-        owned.release();
-        static_cast<CDevice*>(m_pCurrentNode)->AddGroup(std::unique_ptr<CGroup>(group));
-        break;
-    }
-    default:
-        owned.release();
+    const int parentType = m_pCurrentNode->GetType();
+    if (parentType > NODE_DEVICE || record->GetType() != parentType + 1)
         return false;
+    switch (parentType) {
+    case NODE_DRIVER:
+        static_cast<CDriver*>(m_pCurrentNode)->AddChannel(std::unique_ptr<CChannel>(static_cast<CChannel*>(record)));
+        break;
+    case NODE_CHANNEL:
+        static_cast<CChannel*>(m_pCurrentNode)->AddDevice(std::unique_ptr<CDevice>(static_cast<CDevice*>(record)));
+        break;
+    default:
+        static_cast<CDevice*>(m_pCurrentNode)->AddGroup(std::unique_ptr<CGroup>(static_cast<CGroup*>(record)));
+        break;
     }
     SetModified(true);
     return true;

@@ -73,8 +73,9 @@ public:
     CGroup* NewGroup(CDevice* device);
     // Sends 1031, marks modified, removes and deletes the group.
     void RemoveGroup(CGroup* group);
-    // Appends a pasted record to the current node's children (the caller sends the hint) and
-    // marks modified; FALSE (record untouched) when there is no current node or no record.
+    // Adopts a pasted record as the last child of the current node (a channel under a driver,
+    // a device under a channel, a group under a device; the caller sends the hint) and marks
+    // modified. FALSE, the caller still owning the record, when it does not fit there.
     bool AddChildToCurrent(CTreeNode* record);
     // Runs the tag dialog for a new tag of the current device or group; on OK adds it, sends
     // 1040 with it, relinks the registers, marks modified. Null when cancelled or no node.
@@ -149,7 +150,8 @@ public:
     // Reads the project from a parsed XML document into the emptied document; FALSE (nothing
     // read) when the document has no top-level VMP.
     bool LoadXml(CXmlDoc& xml);
-    // Loads the file; FALSE (document unchanged) when it cannot be read or holds no VMP.
+    // Replaces the project by the file's. FALSE, the document unchanged, when the file cannot
+    // be read or holds no top-level VMP.
     bool LoadXml(const std::string& path);
 
 private:

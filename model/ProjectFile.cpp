@@ -122,6 +122,7 @@ bool CDoc::LoadXml(const std::string& path)
     if (!xml.FindNextElem("VMP"))
         return false;
     xml.SetPositions(0, 0, 0);
+    DeleteContents();
     return LoadXml(xml);
 }
 
@@ -198,16 +199,10 @@ void CDoc::ReadStatusTag(CXmlDoc& xml, const std::vector<std::string>& parts)
 
 bool CDoc::OnOpenDocument(const std::string& path)
 {
-    CXmlDoc xml;
-    xml.LoadFile(path);
-    xml.SetPositions(0, 0, 0);
-    if (!xml.FindNextElem("VMP")) {
+    if (!LoadXml(path)) {
         LogEvent(EVENT_ERROR, FormatText("Failed to open project '%s'!", {path}));
         return false;
     }
-    xml.SetPositions(0, 0, 0);
-    DeleteContents();
-    LoadXml(xml);
     SetPathName(path);
     SetModified(false);
     UpdateAllViews(nullptr, HINT_PROJECT_LOADED);
@@ -226,6 +221,8 @@ bool CDoc::OnSaveDocument(const std::string& path)
     const std::string temporary = path + ".tmp";
     std::error_code error;
     bool saved = xml.SaveFile(temporary) && FlushFile(temporary);
+    if (saved && std::filesystem::exists(path, error))
+        std::filesystem::permissions(temporary, std::filesystem::status(path, error).permissions(), error);
     if (saved) {
         std::filesystem::rename(temporary, path, error);
         saved = !error;

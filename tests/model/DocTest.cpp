@@ -344,3 +344,20 @@ TEST_F(Doc, SavedCountsIncludeTheStatusTagsMadeWhileSaving)
     EXPECT_NE(ReadBytes(path).find(" BI=\"1\" "), std::string::npos);
     EXPECT_EQ(m_doc.FindItem("$.Drv.Net.Dev.CommStatus"), m_device->GetCommStatusTag());
 }
+
+TEST_F(Doc, PastedRecordsJoinTheCurrentNodeOnlyWhereTheyFit)
+{
+    BuildTree();
+    auto device = std::make_unique<CDevice>();
+    device->SetName("Pasted");
+    m_doc.SetCurrentNode(m_driver);
+    EXPECT_FALSE(m_doc.AddChildToCurrent(device.get()));  // a device does not go under a driver
+    m_doc.SetCurrentNode(m_channel);
+    m_doc.SetModified(false);
+    ASSERT_TRUE(m_doc.AddChildToCurrent(device.get()));
+    CDevice* pasted = device.release();
+    EXPECT_EQ(pasted->GetParent(), m_channel);
+    EXPECT_EQ(m_doc.FindItem("$.Drv.Net.Pasted.CommStatus"), nullptr);
+    EXPECT_EQ(m_channel->FindDevice("Pasted"), pasted);
+    EXPECT_TRUE(m_doc.IsModified());
+}
