@@ -138,11 +138,25 @@ bool CDoc::AddDriver(CDriver* driver, bool notify)
     return true;
 }
 
+void CDoc::ForgetCurrentUnder(const CTreeNode* node)
+{
+    // A current node inside a removed subtree would be left pointing at deleted records.
+    for (const CTreeNode* n = m_pCurrentNode; n != nullptr; n = n->GetParent()) {
+        if (n == node) {
+            m_pCurrentNode = nullptr;
+            return;
+        }
+        if (n->IsRoot())
+            return;
+    }
+}
+
 bool CDoc::RemoveDriver(CDriver* driver)
 {
     if (!driver || !m_drivers.Contains(driver))
         return false;
     UpdateAllViews(nullptr, HINT_REMOVE_DRIVER, {driver, {}});
+    ForgetCurrentUnder(driver);
     m_drivers.Delete(driver);
     if (m_drivers.IsEmpty())
         m_pCurrentNode = nullptr;
@@ -182,6 +196,7 @@ void CDoc::RemoveChannel(CChannel* channel)
     if (!channel || !channel->GetDriver())
         return;
     UpdateAllViews(nullptr, HINT_REMOVE_CHANNEL, {channel, {}});
+    ForgetCurrentUnder(channel);
     SetModified(true);
     channel->GetDriver()->RemoveChannel(channel, true);
 }
@@ -208,6 +223,7 @@ void CDoc::RemoveDevice(CDevice* device)
     if (!channel)
         return;
     UpdateAllViews(nullptr, HINT_REMOVE_DEVICE, {device, {}});
+    ForgetCurrentUnder(device);
     SetModified(true);
     channel->RemoveDevice(device, true);
 }
@@ -234,6 +250,7 @@ void CDoc::RemoveGroup(CGroup* group)
     if (!device || device == group)
         return;
     UpdateAllViews(nullptr, HINT_REMOVE_GROUP, {group, {}});
+    ForgetCurrentUnder(group);
     SetModified(true);
     device->RemoveGroup(group);
 }

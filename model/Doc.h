@@ -202,6 +202,8 @@ private:
     void ReadStatusTag(CXmlDoc& xml, const std::vector<std::string>& parts);
     void EnsureStatusTags();
     bool HasObserver(IDocObserver* observer) const;
+    // Makes the current node none when it is the node or lies below it.
+    void ForgetCurrentUnder(const CTreeNode* node);
 
     CModbusSlaveTable m_slaveTable;
     CNodeList m_drivers;

@@ -2,6 +2,8 @@
 // Widget-free: the frame fills the snapshot, tests build it by hand.
 #pragma once
 
+#include "model/TreeNode.h"
+
 #include <set>
 
 enum class ActivePane { None, Tree, TagList, EventLog };
@@ -16,8 +18,9 @@ enum ClipboardFormatBit : unsigned {
     CLIP_ITEM = 1u << 5,        // "QxItem"
 };
 
-// Node types of the project tree; NODE_NONE when there is no current node.
-enum NodeType : int { NODE_NONE = -1, NODE_DRIVER = 0, NODE_CHANNEL = 1, NODE_DEVICE = 2, NODE_GROUP = 3 };
+// Node types of the project tree (NODE_DRIVER ... NODE_GROUP); NODE_NONE when there is no
+// current node.
+constexpr int NODE_NONE = -1;
 
 struct CommandState {
     bool monitoring = false;          // g_bMonitoring

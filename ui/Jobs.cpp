@@ -1,6 +1,28 @@
 #include "ui/Jobs.h"
 
+#include "model/Doc.h"
 #include "model/EventLog.h"
+#include "model/TagItem.h"
+#include "ui/StoredTime.h"
+
+CTagValueJob::CTagValueJob(std::string itemId, std::string value, std::uint16_t quality,
+                           std::optional<std::time_t> time)
+    : m_itemId(std::move(itemId)), m_value(std::move(value)), m_quality(quality),
+      m_time(time ? *time : std::time(nullptr))
+{
+}
+
+void CTagValueJob::Execute()
+{
+    if (g_pDoc != nullptr)
+        ApplyTo(*g_pDoc);
+}
+
+void CTagValueJob::ApplyTo(CDoc& doc) const
+{
+    if (CTagItem* tag = doc.FindItem(m_itemId))
+        tag->SetValue(m_value, m_quality, StoredTimeText(m_time));
+}
 
 CTagWriteJob::CTagWriteJob(Writer writer, std::string itemId, std::string value)
     : m_writer(std::move(writer)), m_itemId(std::move(itemId)), m_value(std::move(value))

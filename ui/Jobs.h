@@ -1,8 +1,13 @@
 // Work on the gateway's data, packaged as small command objects.
 #pragma once
 
+#include <cstdint>
+#include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
+
+class CDoc;
 
 enum JobKind : int { JOB_TAG_VALUE = 1, JOB_TAG_WRITE = 2, JOB_MESSAGE = 3 };
 
@@ -12,6 +17,25 @@ public:
     // Performs the job; failures are reported by the job itself (event log), never thrown.
     virtual void Execute() = 0;
     virtual int GetKind() const = 0;
+};
+
+// Applies one value read from the gateway to its tag, found by its dotted item id (GUI thread).
+class CTagValueJob : public CJob {
+public:
+    // Without a time the value is stamped with the time now.
+    CTagValueJob(std::string itemId, std::string value, std::uint16_t quality, std::optional<std::time_t> time);
+    // Applies the value to the tag of g_pDoc; nothing without a document.
+    void Execute() override;
+    int GetKind() const override { return JOB_TAG_VALUE; }
+    // Sets value, quality and the stored time text on the tag the id names; an id that names no
+    // tag changes nothing.
+    void ApplyTo(CDoc& doc) const;
+
+private:
+    std::string m_itemId;
+    std::string m_value;
+    std::uint16_t m_quality;
+    std::time_t m_time;
 };
 
 // Writes one value to the gateway: the write worker's job.

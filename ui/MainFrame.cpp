@@ -328,7 +328,9 @@ void CMainFrame::SetWorkerHooks(std::function<void()> start, std::function<void(
 void CMainFrame::UpdateTitle()
 {
     const std::string doc = m_document != nullptr ? m_document->Title() : std::string("Untitled");
-    SetTitle(ToWx(doc + " - " + LoadResString(57344)));
+    const wxString title = ToWx(doc + " - " + LoadResString(57344));
+    if (GetTitle() != title)
+        SetTitle(title);
 }
 
 void CMainFrame::ActivateFrame()
@@ -638,6 +640,7 @@ void CMainFrame::UpdateStatusPanes(bool force)
 void CMainFrame::OnIdle(wxIdleEvent& event)
 {
     UpdateStatusPanes(false);
+    UpdateTitle();  // the document's title follows its path and modified mark
     event.Skip();
 }
 

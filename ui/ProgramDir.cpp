@@ -1,14 +1,10 @@
 #include "ui/ProgramDir.h"
 
-#include <filesystem>
+#include "model/ProgramDirectory.h"
 
 std::string ProgramDirectory()
 {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || !exe.has_parent_path())
-        return ".";
-    return exe.parent_path().string();
+    return GetProgramDirectory();
 }
 
 std::string LanguageDirectory()

@@ -3,7 +3,7 @@
 
 #include <string>
 
-// The directory of the running executable, without a trailing '/'; "." when it cannot be found.
+// The program directory of model/ProgramDirectory.h (the running executable's, no trailing '/').
 std::string ProgramDirectory();
 
 // The program directory followed by "/Lang/" (translation catalogs).

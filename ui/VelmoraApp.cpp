@@ -7,6 +7,7 @@
 #include "ui/FrameDocument.h"
 #include "ui/MainFrame.h"
 #include "ui/ProgramDir.h"
+#include "ui/ProjectSession.h"
 #include "ui/StartupProject.h"
 #include "ui/WxText.h"
 #include "ui/WxUserInterface.h"
@@ -52,7 +53,17 @@ bool CVelmoraApp::OnInit()
     // The resource language ("Setting" / "Language") is selected from m_languageDir here once the
     // translation catalogs are built.
 
-    m_frame = new CMainFrame;
+    m_session = std::make_unique<CProjectSession>([this] { return WhichPort; });
+    m_session->Commands().SetOnOpened([this](const std::string& path) {
+        if (!path.empty())
+            m_recent.Add(path);
+        if (m_frame != nullptr) {
+            m_frame->SetRecentFiles(&m_recent);
+            m_frame->UpdateTitle();
+        }
+    });
+    m_document = &m_session->Commands();
+    m_frame = m_session->CreateFrame();
     m_frame->SetApplication(this);
     m_frame->SetRecentFiles(&m_recent);
     m_frame->SetDocument(m_document);
@@ -69,8 +80,7 @@ bool CVelmoraApp::OnInit()
     in.programDir = m_programDir;
     in.programDirProjects = ListProjectFiles(m_programDir);
     const std::string project = ChooseStartupProject(in);
-    // Without a document every start opens an empty project.
-    if (!project.empty() && m_document != nullptr && !OpenProject(project))
+    if (!project.empty() && !OpenProject(project))
         return false;
 
     m_frame->ActivateFrame();
@@ -82,6 +92,8 @@ bool CVelmoraApp::OnInit()
 int CVelmoraApp::OnExit()
 {
     WriteRecentFileList();
+    m_document = nullptr;
+    m_session.reset();
     SetUserInterface(nullptr);
     m_ui.reset();
     SetAppProfile(nullptr);

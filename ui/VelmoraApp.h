@@ -11,6 +11,7 @@
 
 class CMainFrame;
 class CProfile;
+class CProjectSession;
 class CWxUserInterface;
 class IFrameDocument;
 
@@ -40,6 +41,8 @@ public:
     // The document plugs in here; the frame and the start-up use it (null: an empty frame).
     void SetDocument(IFrameDocument* document);
     CMainFrame* MainFrame() const { return m_frame; }
+    // The document, gateway client and write queue of this run; null before OnInit.
+    CProjectSession* Session() const { return m_session.get(); }
 
     // Modbus server settings and the local runtime's port choice, saved in the project file.
     int WhichPort = 2;
@@ -59,6 +62,7 @@ private:
 
     std::unique_ptr<CProfile> m_profile;
     std::unique_ptr<CWxUserInterface> m_ui;
+    std::unique_ptr<CProjectSession> m_session;
     CRecentFileList m_recent;
     std::string m_programDir;
     std::string m_languageDir;

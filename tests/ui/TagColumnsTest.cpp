@@ -1,0 +1,70 @@
+// The tag list's cell texts and its sort comparison.
+#include "model/TagItem.h"
+#include "ui/TagColumns.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<CTagItem> MakeTag(const char* name, const char* address, int modbusAddr, int updates)
+{
+    auto tag = std::make_unique<CTagItem>();
+    tag->ItemID = name;
+    tag->Address = address;
+    tag->ModbusAddr = modbusAddr;
+    for (int i = 0; i < updates; ++i)
+        tag->SetValue("1", 14, "");
+    return tag;
+}
+
+} // namespace
+
+TEST(TagColumns, CompareTagsByColumnAndOrder)
+{
+    const auto a = MakeTag("Alpha", "9", 3, 1);
+    const auto b = MakeTag("beta", "10", 7, 5);
+    const auto c = MakeTag("Gamma", "X1", 7, 5);
+    struct Case {
+        const CTagItem* left;
+        const CTagItem* right;
+        int column, order, expected;
+    };
+    const Case cases[] = {
+        {a.get(), b.get(), TAGCOL_NAME, 0, -1},               // texts ascend by collation, not by byte
+        {a.get(), b.get(), TAGCOL_NAME, 1, 1},
+        {b.get(), a.get(), TAGCOL_NAME, 0, 1},
+        {a.get(), a.get(), TAGCOL_NAME, 0, 0},
+        {a.get(), b.get(), TAGCOL_REGISTER_ADDRESS, 0, 1},    // 9 < 10 as integers: +1 (descending)
+        {a.get(), b.get(), TAGCOL_REGISTER_ADDRESS, 1, -1},
+        {c.get(), a.get(), TAGCOL_REGISTER_ADDRESS, 0, 1},    // "X1" is not all digits: texts
+        {a.get(), b.get(), TAGCOL_MODBUS_ADDRESS, 0, 1},      // the highest address comes first
+        {b.get(), a.get(), TAGCOL_MODBUS_ADDRESS, 0, -1},
+        {a.get(), b.get(), TAGCOL_MODBUS_ADDRESS, 1, -1},     // a second click: the lowest first
+        {b.get(), c.get(), TAGCOL_MODBUS_ADDRESS, 0, 0},
+        {a.get(), b.get(), TAGCOL_UPDATE_COUNT, 0, 1},
+        {b.get(), a.get(), TAGCOL_UPDATE_COUNT, 1, 1},
+    };
+    for (const Case& t : cases) {
+        const int r = CompareTags(*t.left, *t.right, t.column, t.order);
+        EXPECT_EQ(t.expected, (r > 0) - (r < 0)) << t.left->ItemID << " vs " << t.right->ItemID << " column "
+                                                  << t.column << " order " << t.order;
+    }
+}
+
+TEST(TagColumns, CellTextsShowTheirOwnFields)
+{
+    const auto tag = MakeTag("Speed", "100", 12, 3);
+    tag->Description = "Line speed";
+    EXPECT_EQ("Speed", TagCellText(*tag, TAGCOL_NAME));
+    EXPECT_EQ("100", TagCellText(*tag, TAGCOL_REGISTER_ADDRESS));
+    EXPECT_EQ("1", TagCellText(*tag, TAGCOL_VALUE));
+    EXPECT_EQ("Good", TagCellText(*tag, TAGCOL_QUALITY));
+    EXPECT_EQ("3", TagCellText(*tag, TAGCOL_UPDATE_COUNT));
+    EXPECT_EQ("Line speed", TagCellText(*tag, TAGCOL_DESCRIPTION));
+    EXPECT_EQ("", TagCellText(*tag, 11));
+    EXPECT_EQ(10003u, TagColumnTitleId(TAGCOL_REGISTER_ADDRESS));
+    EXPECT_EQ(100, TagColumnDefaultWidth(TAGCOL_TIMESTAMP));
+    EXPECT_EQ(80, TagColumnDefaultWidth(TAGCOL_TIMESTAMP, true));
+}

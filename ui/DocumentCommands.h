@@ -1,0 +1,52 @@
+// The project document as the main frame sees it: title, state, and the document's commands
+// (File New/Open/Save/Save As, Start/Stop Monitor, the monitor modes, the frame display mode).
+#pragma once
+
+#include "ui/FrameDocument.h"
+
+#include <functional>
+#include <string>
+
+class CDoc;
+
+class CDocCommands : public IFrameDocument {
+public:
+    // Asks for a project file to open (empty answer: cancelled).
+    using AskOpenPath = std::function<std::string()>;
+    // Asks where to save the project (empty answer: cancelled).
+    using AskSavePath = std::function<std::string(const std::string& current)>;
+
+    // The document must outlive this object.
+    explicit CDocCommands(CDoc& doc);
+
+    void SetAskOpenPath(AskOpenPath ask) { m_askOpen = std::move(ask); }
+    void SetAskSavePath(AskSavePath ask) { m_askSave = std::move(ask); }
+    // Called after a project was opened or made new (the application updates its recent files).
+    void SetOnOpened(std::function<void(const std::string& path)> opened) { m_onOpened = std::move(opened); }
+
+    std::string Title() const override;
+    bool IsModified() const override;
+    int CurrentNodeType() const override;
+    bool CurrentDriverIsNetwork() const override;
+    bool ShowAscii() const override;
+    // A modified project: Yes saves (a failed or cancelled save keeps it open), No discards,
+    // Cancel keeps it open.
+    bool CanClose() override;
+    bool OpenProject(const std::string& path) override;
+
+    bool HandlesCommand(int id) const override;
+    bool ExecuteCommand(int id) override;
+
+    // Monitoring on: every driver begins, the message count restarts, hint 1062.
+    void StartMonitor();
+    // Monitoring off: every tag value is reset, hint 1062.
+    void StopMonitor();
+
+private:
+    bool SaveAs();
+
+    CDoc& m_doc;
+    AskOpenPath m_askOpen;
+    AskSavePath m_askSave;
+    std::function<void(const std::string&)> m_onOpened;
+};

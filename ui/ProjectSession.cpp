@@ -1,0 +1,87 @@
+#include "ui/ProjectSession.h"
+
+#include "model/Doc.h"
+#include "model/Globals.h"
+#include "model/TagItem.h"
+#include "platform/Profile.h"
+#include "ui/MainFrame.h"
+#include "ui/Monitoring.h"
+#include "ui/ProjectTreeView.h"
+#include "ui/TagView.h"
+#include "ui/WxText.h"
+
+#include <wx/filedlg.h>
+#include <wx/textdlg.h>
+
+CProjectSession::CProjectSession(std::function<int()> whichPort)
+    : m_doc(std::make_unique<CDoc>()), m_commands(*m_doc), m_whichPort(std::move(whichPort)), m_client(m_endpoint),
+      m_writeQueue([this](const std::string& itemId, const std::string& value) { SoapWrite(m_client, itemId, value); })
+{
+    RefreshEndpoint();
+}
+
+CProjectSession::~CProjectSession()
+{
+    m_writeQueue.Stop();
+    m_doc.reset();
+}
+
+void CProjectSession::RefreshEndpoint()
+{
+    const GatewayMode mode = g_nMonitorMode == 1 ? GatewayMode::Local : GatewayMode::Remote;
+    const int whichPort = m_whichPort ? m_whichPort() : 2;
+    if (const CProfile* profile = AppProfile()) {
+        m_endpoint.Set(ReadGatewayEndpoint(*profile, mode, whichPort));
+    } else {
+        CGatewayEndpoint endpoint;
+        endpoint.m_mode = mode;
+        endpoint.m_nWhichPort = whichPort;
+        m_endpoint.Set(endpoint);
+    }
+}
+
+void CProjectSession::PostWrite(const std::string& itemId, const std::string& value)
+{
+    RefreshEndpoint();
+    m_writeQueue.PostWrite(itemId, value);
+}
+
+CMainFrame* CProjectSession::CreateFrame()
+{
+    auto* frame = new CMainFrame;
+    m_treeView = new CGroupView(frame->PaneParent(), *m_doc);
+    m_tagView = new CTagView(frame->PaneParent(), *m_doc, m_client);
+    m_tagView->SetBeforeTick([this] { RefreshEndpoint(); });
+    m_tagView->SetPostWrite([this](const std::string& itemId, const std::string& value) { PostWrite(itemId, value); });
+    m_tagView->SetAskValue([frame](const CTagItem& tag, std::string& value) {
+        wxTextEntryDialog dialog(frame, "Input Value:", ToWx(tag.GetFullName()), ToWx(tag.GetValue()));
+        if (dialog.ShowModal() != wxID_OK)
+            return false;
+        value = FromWx(dialog.GetValue());
+        return true;
+    });
+    // The views go with the frame: forget them when their windows are destroyed.
+    m_tagView->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
+        if (e.GetWindow() == m_tagView)
+            m_tagView = nullptr;
+        e.Skip();
+    });
+    m_treeView->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
+        if (e.GetWindow() == m_treeView)
+            m_treeView = nullptr;
+        e.Skip();
+    });
+    frame->SetTreePane(m_treeView, m_treeView);
+    frame->SetTagListPane(m_tagView, m_tagView);
+    m_commands.SetAskOpenPath([frame] {
+        return FromWx(wxFileSelector("Open", wxEmptyString, wxEmptyString, "vmp", "Velmora Files (*.vmp)|*.vmp",
+                                     wxFD_OPEN | wxFD_FILE_MUST_EXIST, frame));
+    });
+    m_commands.SetAskSavePath([frame](const std::string& current) {
+        return FromWx(wxFileSelector("Save As", wxEmptyString, ToWx(current), "vmp", "Velmora Files (*.vmp)|*.vmp",
+                                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT, frame));
+    });
+    frame->SetDocument(&m_commands);
+    frame->SetWorkerHooks([this] { m_writeQueue.Start(); }, [this] { m_writeQueue.Stop(); });
+    return frame;
+}

@@ -1,0 +1,56 @@
+// What one run of the program works with, apart from the application object: the project
+// document and its commands, the gateway client of the monitoring calls with its endpoint, the
+// write queue, and the main frame assembled from them. The application owns one; tests build
+// their own on loopback.
+#pragma once
+
+#include "ui/DocumentCommands.h"
+#include "ui/GatewayClientIf.h"
+#include "ui/WriteQueue.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CDoc;
+class CGroupView;
+class CMainFrame;
+class CTagView;
+
+class CProjectSession {
+public:
+    // Creates the document (it becomes g_pDoc when none is set). whichPort gives the local
+    // runtime's port choice (the application's WhichPort).
+    explicit CProjectSession(std::function<int()> whichPort = {});
+    // Stops the write queue and deletes the document; the frame must be gone by then.
+    ~CProjectSession();
+    CProjectSession(const CProjectSession&) = delete;
+    CProjectSession& operator=(const CProjectSession&) = delete;
+
+    // Builds the main frame with the tree and tag-list panes, the document and the worker hooks
+    // (write queue started at the first activation, stopped only when the frame really closes).
+    CMainFrame* CreateFrame();
+
+    // Reads the endpoint of the monitoring calls from the profile ("Adapter" / "IP", time-outs)
+    // and the monitor mode; the GUI thread calls it before polls and writes.
+    void RefreshEndpoint();
+    // Writes go through the queue; the endpoint is refreshed first.
+    void PostWrite(const std::string& itemId, const std::string& value);
+
+    CDoc& Doc() { return *m_doc; }
+    CDocCommands& Commands() { return m_commands; }
+    CWriteQueue& WriteQueue() { return m_writeQueue; }
+    CSharedEndpoint& Endpoint() { return m_endpoint; }
+    CTagView* TagView() const { return m_tagView; }
+    CGroupView* TreeView() const { return m_treeView; }
+
+private:
+    std::unique_ptr<CDoc> m_doc;
+    CDocCommands m_commands;
+    std::function<int()> m_whichPort;
+    CSharedEndpoint m_endpoint;
+    CSoapGatewayClient m_client;
+    CWriteQueue m_writeQueue;
+    CTagView* m_tagView = nullptr;
+    CGroupView* m_treeView = nullptr;
+};

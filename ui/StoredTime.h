@@ -1,0 +1,9 @@
+// The stored text form of a time (kept apart from the gateway headers, whose SystemTime record
+// shares its name with the model's).
+#pragma once
+
+#include <ctime>
+#include <string>
+
+// Local "%02d-%02d-%02d %02d:%02d:%02d" (year-month-day hour:minute:second) of the instant.
+std::string StoredTimeText(std::time_t value);

@@ -1,0 +1,369 @@
+#include "ui/TagView.h"
+
+#include "model/Device.h"
+#include "model/Doc.h"
+#include "model/Globals.h"
+#include "model/Group.h"
+#include "model/StringTable.h"
+#include "model/TagItem.h"
+#include "platform/Profile.h"
+#include "ui/CommandIds.h"
+#include "ui/TagColumns.h"
+#include "ui/WxText.h"
+
+#include <wx/app.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr const char* kSection = "Item View";
+
+std::string ColumnEntry(int column)
+{
+    return std::to_string(column);
+}
+
+} // namespace
+
+CTagView::CTagView(wxWindow* parent, CDoc& doc, IGatewayClient& client)
+    : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                 wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES | wxLC_VRULES | wxBORDER_SIMPLE | wxWANTS_CHARS),
+      m_doc(doc), m_client(client), m_timer(this), m_self(std::make_shared<CTagView*>(this))
+{
+    const CProfile* profile = AppProfile();
+    for (int column = 0; column < kTagColumnCount; ++column) {
+        const int width = profile != nullptr ? profile->GetInt(kSection, ColumnEntry(column), TagColumnDefaultWidth(column))
+                                             : TagColumnDefaultWidth(column);
+        AppendColumn(ToWx(LoadResString(TagColumnTitleId(column))), wxLIST_FORMAT_LEFT, width);
+    }
+    if (profile != nullptr) {
+        m_sortColumn = std::clamp(profile->GetInt(kSection, "Sort Column", 0), 0, kTagColumnCount - 1);
+        m_sortOrder = profile->GetInt(kSection, "Sort Order", 0) == 1 ? 1 : 0;
+        m_updateInterval = profile->GetInt(kSection, "Update Interval", 1000);
+        if (m_updateInterval <= 0)
+            m_updateInterval = 1000;
+    }
+    SetItemCount(0);
+
+    Bind(wxEVT_LIST_COL_CLICK, &CTagView::OnColumnClick, this);
+    Bind(wxEVT_TIMER, &CTagView::OnTimer, this, m_timer.GetId());
+    Bind(wxEVT_MOTION, &CTagView::OnMotion, this);
+    Bind(wxEVT_CHAR, &CTagView::OnKey, this);
+
+    m_doc.Subscribe(this);
+
+    std::weak_ptr<CTagView*> weak = m_self;
+    m_thread = std::make_unique<CMonitorThread>(m_client, [weak](SReadOutcome outcome) {
+        // Worker thread: only the hand-over to the GUI thread happens here.
+        if (wxTheApp == nullptr)
+            return;
+        wxTheApp->CallAfter([weak, outcome = std::move(outcome)] {
+            if (auto view = weak.lock())
+                (*view)->OnReadOutcome(outcome);
+        });
+    });
+    HandOverItems();
+    m_thread->Start();
+    m_timer.Start(m_updateInterval);
+}
+
+CTagView::~CTagView()
+{
+    m_timer.Stop();
+    StoreLayout();
+    m_thread->Stop();
+    m_self.reset();
+    m_doc.Unsubscribe(this);
+}
+
+void CTagView::StoreLayout()
+{
+    CProfile* profile = AppProfile();
+    if (profile == nullptr)
+        return;
+    for (int column = 0; column < kTagColumnCount; ++column)
+        profile->WriteInt(kSection, ColumnEntry(column), GetColumnWidth(column));
+    profile->WriteInt(kSection, "Sort Column", m_sortColumn);
+    profile->WriteInt(kSection, "Sort Order", m_sortOrder);
+    profile->WriteInt(kSection, "Update Interval", m_updateInterval);
+}
+
+void CTagView::ReloadColumnHeadings()
+{
+    const CProfile* profile = AppProfile();
+    for (int column = 0; column < kTagColumnCount; ++column) {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        item.SetText(ToWx(LoadResString(TagColumnTitleId(column))));
+        SetColumn(column, item);
+        const int def = TagColumnDefaultWidth(column, true);
+        SetColumnWidth(column, profile != nullptr ? profile->GetInt(kSection, ColumnEntry(column), def) : def);
+    }
+}
+
+// ----- the rows
+
+wxString CTagView::OnGetItemText(long item, long column) const
+{
+    if (item < 0 || static_cast<std::size_t>(item) >= m_items.size())
+        return {};
+    return ToWx(TagCellText(*m_items[static_cast<std::size_t>(item)], static_cast<int>(column)));
+}
+
+void CTagView::ClearItems()
+{
+    m_items.clear();
+    m_listedNode = nullptr;
+    SetItemCount(0);
+    Refresh();
+}
+
+void CTagView::AppendTags(std::span<CTagItem* const> tags)
+{
+    for (CTagItem* tag : tags)
+        if (tag != nullptr)
+            m_items.push_back(tag);
+}
+
+void CTagView::FillFrom(CTreeNode* node)
+{
+    auto* group = dynamic_cast<CGroup*>(node);
+    if (group == nullptr)
+        return;
+    Freeze();
+    if (!m_items.empty())
+        ClearItems();
+    for (const auto& tag : group->GetTags())
+        m_items.push_back(tag.get());
+    m_listedNode = node;
+    SetItemCount(static_cast<long>(m_items.size()));
+    SortRows();
+    Thaw();
+}
+
+bool CTagView::ListsUnder(const CTreeNode* node) const
+{
+    for (const CTreeNode* n = m_listedNode; n != nullptr; n = n->GetParent()) {
+        if (n == node)
+            return true;
+        if (n->IsRoot())
+            break;
+    }
+    return false;
+}
+
+void CTagView::OnUpdate(IDocObserver*, int hint, const DocUpdate& record)
+{
+    wxBusyCursor wait;
+    switch (hint) {
+    case HINT_SELECT_DRIVER:
+    case HINT_SELECT_CHANNEL:
+    case HINT_CONTENTS_DELETED:
+        if (!m_items.empty() || m_listedNode != nullptr)
+            ClearItems();
+        break;
+    case HINT_SELECT_DEVICE:
+    case HINT_SELECT_GROUP:
+        if (record.node != nullptr)
+            FillFrom(record.node);
+        break;
+    case HINT_TAGS_ADDED:
+        Freeze();
+        AppendTags(record.tags);
+        SetItemCount(static_cast<long>(m_items.size()));
+        SortRows();
+        Thaw();
+        break;
+    case HINT_REMOVE_DRIVER:
+    case HINT_REMOVE_CHANNEL:
+    case HINT_REMOVE_DEVICE:
+    case HINT_REMOVE_GROUP:
+        // The rows would point at records about to be deleted.
+        if (record.node != nullptr && ListsUnder(record.node))
+            ClearItems();
+        break;
+    case HINT_MONITORING:
+        m_thread->NewSession();
+        break;
+    default:
+        break;
+    }
+    HandOverItems();
+}
+
+void CTagView::HandOverItems()
+{
+    m_thread->SetItems(BuildReadItemNames(m_doc, m_items));
+}
+
+void CTagView::OnReadOutcome(const SReadOutcome& outcome)
+{
+    if (ApplyReadOutcome(m_doc, outcome, m_thread->Session(), m_thread->ListVersion()) && !m_items.empty())
+        Refresh(false);
+}
+
+// ----- sorting
+
+void CTagView::SortRows()
+{
+    if (m_items.empty())
+        return;
+    std::vector<CTagItem*> selected;
+    CTagItem* focused = nullptr;
+    const long focusRow = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    for (long row = NextSelected(-1); row != -1; row = NextSelected(row)) {
+        selected.push_back(m_items[static_cast<std::size_t>(row)]);
+        if (row == focusRow && focused == nullptr)
+            focused = m_items[static_cast<std::size_t>(row)];
+        SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    }
+    const int column = m_sortColumn;
+    const int order = m_sortOrder;
+    std::sort(m_items.begin(), m_items.end(),
+              [column, order](const CTagItem* a, const CTagItem* b) { return CompareTags(*a, *b, column, order) < 0; });
+    for (CTagItem* tag : selected) {
+        const auto it = std::find(m_items.begin(), m_items.end(), tag);
+        const long row = static_cast<long>(it - m_items.begin());
+        if (tag == focused) {
+            SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+            EnsureVisible(row);
+        } else {
+            SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        }
+    }
+    Refresh();
+}
+
+void CTagView::ClickColumn(int column)
+{
+    if (column < 0 || column >= kTagColumnCount)
+        return;
+    if (column == m_sortColumn)
+        m_sortOrder = m_sortOrder == 0 ? 1 : 0;
+    else
+        m_sortColumn = column;
+    wxBusyCursor wait;
+    SortRows();
+}
+
+void CTagView::OnColumnClick(wxListEvent& event)
+{
+    ClickColumn(event.GetColumn());
+}
+
+// ----- the repaint tick and tool tips
+
+void CTagView::Tick()
+{
+    if (m_beforeTick)
+        m_beforeTick();
+    HandOverItems();
+    if (!IsShownOnScreen() || m_items.empty())
+        return;
+    // Only the value area: from the end of the name column to the right edge.
+    const int x = GetColumnWidth(TAGCOL_NAME);
+    const wxSize client = GetClientSize();
+    if (client.x > x)
+        RefreshRect(wxRect(x, 0, client.x - x, client.y), false);
+}
+
+void CTagView::OnTimer(wxTimerEvent&)
+{
+    Tick();
+}
+
+void CTagView::OnMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    int flags = 0;
+    const long row = HitTest(event.GetPosition(), flags);
+    int column = -1;
+    int left = -GetScrollPos(wxHORIZONTAL);
+    for (int c = 0; c < kTagColumnCount; ++c) {
+        const int width = GetColumnWidth(c);
+        if (event.GetX() >= left && event.GetX() < left + width) {
+            column = c;
+            break;
+        }
+        left += width;
+    }
+    if (row == m_tipRow && column == m_tipColumn)
+        return;
+    m_tipRow = row;
+    m_tipColumn = column;
+    if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= m_items.size()) {
+        UnsetToolTip();
+        return;
+    }
+    const wxString text = ToWx(TagCellText(*m_items[static_cast<std::size_t>(row)], column));
+    // A cell whose text nearly fills it gets its full text as the tip.
+    if (GetTextExtent(text).x >= GetColumnWidth(column) - 20)
+        SetToolTip(text.Left(80));
+    else
+        UnsetToolTip();
+}
+
+void CTagView::OnKey(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_TAB) {
+        Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+        return;
+    }
+    event.Skip();
+}
+
+// ----- selection and commands
+
+std::vector<CTagItem*> CTagView::GetSelectedTags() const
+{
+    std::vector<CTagItem*> tags;
+    for (long row = NextSelected(-1); row != -1; row = NextSelected(row))
+        if (static_cast<std::size_t>(row) < m_items.size())
+            tags.push_back(m_items[static_cast<std::size_t>(row)]);
+    return tags;
+}
+
+CTagItem* CTagView::SingleSelected() const
+{
+    const std::vector<CTagItem*> tags = GetSelectedTags();
+    return tags.size() == 1 ? tags.front() : nullptr;
+}
+
+bool CTagView::HandlesCommand(int id) const
+{
+    return id == ID_TOOLS_SET0 || id == ID_TOOLS_SET1 || id == ID_TOOLS_SET_VALUE;
+}
+
+std::optional<CommandUi> CTagView::OwnCommandUi(int id) const
+{
+    if (!HandlesCommand(id))
+        return std::nullopt;
+    const CTagItem* tag = SingleSelected();
+    if (tag == nullptr || !g_bMonitoring || !tag->Writable)
+        return CommandUi{false, false};
+    const bool digitalCommand = id != ID_TOOLS_SET_VALUE;
+    return CommandUi{tag->Digital == digitalCommand, false};
+}
+
+bool CTagView::ExecuteCommand(int id)
+{
+    if (!HandlesCommand(id))
+        return false;
+    const std::vector<CTagItem*> tags = GetSelectedTags();
+    if (tags.empty() || !m_postWrite)
+        return true;
+    const CTagItem& tag = *tags.front();
+    std::string value;
+    if (id == ID_TOOLS_SET0) {
+        value = "0";
+    } else if (id == ID_TOOLS_SET1) {
+        value = "1";
+    } else if (!m_askValue || !m_askValue(tag, value)) {
+        return true;
+    }
+    m_postWrite(tag.GetFullName(), value);
+    return true;
+}
