@@ -53,6 +53,18 @@ std::vector<std::string> SplitDots(const std::string& text)
     }
 }
 
+// True when the node is the record or lies below it.
+bool LiesWithin(const CTreeNode* node, const CTreeNode* record)
+{
+    for (const CTreeNode* n = node; n; n = n->GetParent()) {
+        if (n == record)
+            return true;
+        if (n->IsRoot())
+            return false;
+    }
+    return false;
+}
+
 void Beep()
 {
     if (IDocDialogs* dialogs = DocDialogs())
@@ -143,8 +155,10 @@ bool CDoc::RemoveDriver(CDriver* driver)
     if (!driver || !m_drivers.Contains(driver))
         return false;
     UpdateAllViews(nullptr, HINT_REMOVE_DRIVER, {driver, {}});
+    // Without a view that moved the selection the current node must not outlive its record.
+    const bool currentGoes = LiesWithin(m_pCurrentNode, driver);
     m_drivers.Delete(driver);
-    if (m_drivers.IsEmpty())
+    if (m_drivers.IsEmpty() || currentGoes)
         m_pCurrentNode = nullptr;
     SetModified(true);
     return true;
@@ -183,6 +197,8 @@ void CDoc::RemoveChannel(CChannel* channel)
         return;
     UpdateAllViews(nullptr, HINT_REMOVE_CHANNEL, {channel, {}});
     SetModified(true);
+    if (LiesWithin(m_pCurrentNode, channel))
+        m_pCurrentNode = nullptr;
     channel->GetDriver()->RemoveChannel(channel, true);
 }
 
@@ -209,6 +225,8 @@ void CDoc::RemoveDevice(CDevice* device)
         return;
     UpdateAllViews(nullptr, HINT_REMOVE_DEVICE, {device, {}});
     SetModified(true);
+    if (LiesWithin(m_pCurrentNode, device))
+        m_pCurrentNode = nullptr;
     channel->RemoveDevice(device, true);
 }
 
@@ -235,6 +253,8 @@ void CDoc::RemoveGroup(CGroup* group)
         return;
     UpdateAllViews(nullptr, HINT_REMOVE_GROUP, {group, {}});
     SetModified(true);
+    if (LiesWithin(m_pCurrentNode, group))
+        m_pCurrentNode = nullptr;
     device->RemoveGroup(group);
 }
 
