@@ -45,10 +45,11 @@ void CGroup::AddTags(std::vector<std::unique_ptr<CTagItem>> tags)
 std::vector<std::unique_ptr<CTagItem>> CGroup::RemoveTags(std::span<CTagItem* const> tags, bool bDelete)
 {
     std::vector<std::unique_ptr<CTagItem>> handedBack;
-    for (CTagItem* tag : tags) {
-        std::unique_ptr<CTagItem> taken = m_tags.Take(tag);
-        if (!taken || bDelete)
-            continue;  // a deleted tag leaves the table and the count in its destructor
+    for (std::unique_ptr<CTagItem>& taken : m_tags.TakeMany(tags)) {
+        if (bDelete) {
+            taken.reset();  // a deleted tag leaves the table and the count in its destructor
+            continue;
+        }
         taken->Unregister();
         taken->SetCounted(false);
         taken->SetParent(nullptr);

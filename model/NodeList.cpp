@@ -49,10 +49,11 @@ bool CNodeList::Delete(const CTreeNode* node)
 
 void CNodeList::DeleteAll()
 {
-    while (!m_nodes.empty()) {
-        std::unique_ptr<CTreeNode> head = std::move(m_nodes.front());
-        m_nodes.erase(m_nodes.begin());
-    }
+    // Taken out first (a record being destroyed is no longer listed), then deleted from the head.
+    Storage doomed = std::move(m_nodes);
+    m_nodes.clear();
+    for (auto& node : doomed)
+        node.reset();
 }
 
 bool CNodeList::Contains(const CTreeNode* node) const

@@ -4,6 +4,7 @@
 #include "model/UniqueName.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 bool CTagList::Add(std::unique_ptr<CTagItem> tag)
 {
@@ -49,10 +50,37 @@ bool CTagList::RemoveTag(const CTagItem* tag)
     return Take(tag) != nullptr;
 }
 
+std::vector<std::unique_ptr<CTagItem>> CTagList::TakeMany(std::span<CTagItem* const> tags)
+{
+    std::vector<std::unique_ptr<CTagItem>> taken;
+    if (tags.empty())
+        return taken;
+    // One pass over the list, so that removing many of many tags stays linear.
+    std::unordered_map<const CTagItem*, std::unique_ptr<CTagItem>> found;
+    found.reserve(tags.size());
+    for (CTagItem* tag : tags)
+        found.emplace(tag, nullptr);
+    auto kept = m_tags.begin();
+    for (auto& entry : m_tags) {
+        auto it = found.find(entry.get());
+        if (it != found.end())
+            it->second = std::move(entry);
+        else
+            *kept++ = std::move(entry);
+    }
+    m_tags.erase(kept, m_tags.end());
+    taken.reserve(tags.size());
+    for (CTagItem* tag : tags)
+        if (auto it = found.find(tag); it != found.end() && it->second)
+            taken.push_back(std::move(it->second));
+    return taken;
+}
+
 void CTagList::DeleteAll()
 {
-    while (!m_tags.empty()) {
-        std::unique_ptr<CTagItem> head = std::move(m_tags.front());
-        m_tags.erase(m_tags.begin());
-    }
+    // Taken out first (a tag being destroyed is no longer listed), then deleted from the head.
+    Storage doomed = std::move(m_tags);
+    m_tags.clear();
+    for (auto& tag : doomed)
+        tag.reset();
 }

@@ -4,6 +4,7 @@
 #include "model/TagItem.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,9 @@ public:
     bool RemoveTag(const CTagItem* tag);
     // Takes the tag out of the list and hands it over; null when it is not in the list.
     std::unique_ptr<CTagItem> Take(const CTagItem* tag);
+    // Takes the listed tags out of the list and hands them over in the order given; tags not in
+    // the list, and repeats, are passed over.
+    std::vector<std::unique_ptr<CTagItem>> TakeMany(std::span<CTagItem* const> tags);
     // Deletes every tag, from the head.
     void DeleteAll();
 

@@ -373,3 +373,30 @@ TEST_F(Doc, SavingNeverWritesThroughALeftoverTemporaryLink)
     EXPECT_EQ(ReadBytes(path).substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_FALSE(std::filesystem::is_symlink(path));
 }
+
+TEST_F(Doc, RemovingTheCurrentNodeOrAnAncestorLeavesNoCurrentNode)
+{
+    // No tree view moves the selection here: the document must not keep a pointer to a record
+    // it deleted, while another driver is still in the project.
+    for (int level = 0; level < 4; ++level) {
+        BuildTree();
+        auto other = std::make_unique<CDriver>();
+        other->SetName("Other");
+        m_doc.AddDriver(other.release(), false);
+        m_doc.SetCurrentNode(m_group);
+        switch (level) {
+        case 0: m_doc.RemoveGroup(m_group); break;
+        case 1: m_doc.RemoveDevice(m_device); break;
+        case 2: m_doc.RemoveChannel(m_channel); break;
+        default: m_doc.RemoveDriver(m_driver); break;
+        }
+        EXPECT_EQ(m_doc.GetCurrentNode(), nullptr) << level;
+        EXPECT_EQ(m_doc.NewTag(), nullptr) << level;
+        m_doc.DeleteContents();
+    }
+    // A node outside the removed record stays current.
+    BuildTree();
+    m_doc.SetCurrentNode(m_device);
+    m_doc.RemoveGroup(m_group);
+    EXPECT_EQ(m_doc.GetCurrentNode(), m_device);
+}

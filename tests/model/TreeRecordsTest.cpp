@@ -276,3 +276,31 @@ TEST(TreeRecords, TagsTakenOutWithoutDeletingAreHandedBack)
     EXPECT_EQ(table.GetTagHandle(3, 4), nullptr);
     EXPECT_TRUE(t.group->GetTags().IsEmpty());
 }
+
+TEST(TreeRecords, RemovingSomeOfManyTagsKeepsTheRestInOrder)
+{
+    SmallTree t;
+    std::vector<CTagItem*> tags;
+    for (int i = 0; i < 6; ++i)
+        tags.push_back(t.group->AddTag(MakeTag("T" + std::to_string(i))));
+    CGroup other;
+    CTagItem* foreign = other.AddTag(MakeTag("F"));
+    const int withTags = g_nTotalItems.load();
+
+    // Given out of order, one twice and one of another group: handed back once each, as given.
+    auto taken = t.group->RemoveTags(std::vector<CTagItem*>{tags[4], tags[1], foreign, tags[4]}, false);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].get(), tags[4]);
+    EXPECT_EQ(taken[1].get(), tags[1]);
+    EXPECT_EQ(g_nTotalItems.load(), withTags - 2);
+    EXPECT_TRUE(t.group->RemoveTags(std::vector<CTagItem*>{tags[0], tags[5]}, true).empty());
+    EXPECT_EQ(g_nTotalItems.load(), withTags - 4);
+
+    std::vector<std::string> left;
+    for (const auto& tag : t.group->GetTags())
+        left.push_back(tag->ItemID);
+    EXPECT_EQ(left, (std::vector<std::string>{"T2", "T3"}));
+    EXPECT_EQ(other.GetTags().GetCount(), 1u);
+    taken.clear();
+    EXPECT_EQ(g_nTotalItems.load(), withTags - 4);
+}
