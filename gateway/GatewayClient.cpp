@@ -1,4 +1,6 @@
 #include "gateway/GatewayClient.h"
+#include "model/ServerSettings.h"
+#include "model/Globals.h"
 
 #include "gateway/SoapWire.h"
 #include "platform/Profile.h"
@@ -79,4 +81,16 @@ CGatewayCall::CGatewayCall(const CGatewayEndpoint& endpoint, std::string_view op
     m_proxy.connect_timeout = ToSoapTimeout(endpoint.m_nConnectTimeoutMs, kDefaults.m_nConnectTimeoutMs);
     m_proxy.send_timeout = ToSoapTimeout(endpoint.m_nSendTimeoutMs, kDefaults.m_nSendTimeoutMs);
     m_proxy.recv_timeout = ToSoapTimeout(endpoint.m_nReceiveTimeoutMs, kDefaults.m_nReceiveTimeoutMs);
+}
+
+CGatewayEndpoint MonitoringEndpoint()
+{
+    const GatewayMode mode = g_nMonitorMode == 1 ? GatewayMode::Local : GatewayMode::Remote;
+    const int whichPort = ServerSettings().WhichPort;
+    if (const CProfile* profile = AppProfile())
+        return ReadGatewayEndpoint(*profile, mode, whichPort);
+    CGatewayEndpoint endpoint;
+    endpoint.m_mode = mode;
+    endpoint.m_nWhichPort = whichPort;
+    return endpoint;
 }

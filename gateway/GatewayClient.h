@@ -47,6 +47,11 @@ std::string GatewayUrl(const CGatewayEndpoint& endpoint, std::string_view operat
 // non-positive values give the defaults above). Never fails.
 CGatewayEndpoint ReadGatewayEndpoint(const CProfile& profile, GatewayMode mode, int nWhichPort);
 
+// The endpoint of the monitoring, write, history and runtime-stop calls now: the local runtime on
+// the loopback address by the project's WhichPort in local mode, else the gateway address of the
+// application's profile (the defaults when no profile is set).
+CGatewayEndpoint MonitoringEndpoint();
+
 // A client proxy for ONE call of one operation: UTF-8 string mode, the envelope form and input
 // leniency of SetUpGatewayWire, and the endpoint's time-outs (a non-positive time-out takes the
 // default), so that no call waits forever. Construct it on the caller's stack just before the

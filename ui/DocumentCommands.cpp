@@ -120,8 +120,12 @@ bool CDocCommands::ExecuteCommand(int id)
     case ID_TOOLS_MONITOR_LOCAL:
     case ID_TOOLS_MONITOR_REMOTE:
         // Switching under a running monitor would change its target mid-run.
-        if (!g_bMonitoring)
-            g_nMonitorMode = id == ID_TOOLS_MONITOR_LOCAL ? 1 : 0;
+        if (!g_bMonitoring) {
+            if (id == ID_TOOLS_MONITOR_LOCAL)
+                m_doc.OnMonitorModeLocal();
+            else
+                m_doc.OnMonitorModeRemote();
+        }
         return true;
     case ID_VIEW_FRAME_HEX:
         m_doc.OnFrameDisplayHex();
@@ -136,21 +140,10 @@ bool CDocCommands::ExecuteCommand(int id)
 
 void CDocCommands::StartMonitor()
 {
-    for (const auto& node : m_doc.Drivers())
-        if (auto* driver = dynamic_cast<CDriver*>(node.get()))
-            driver->BeginMonitor();
-    g_nMessageCount = 0;
-    g_bMonitoring = true;
-    m_doc.UpdateAllViews(nullptr, HINT_MONITORING);
+    m_doc.OnStartMonitor();
 }
 
 void CDocCommands::StopMonitor()
 {
-    g_bMonitoring = false;
-    // Replies still under way are dropped by the views (a new session), so no wait is needed.
-    m_doc.UpdateAllViews(nullptr, HINT_MONITORING);
-    for (const auto& node : m_doc.Drivers())
-        if (auto* driver = dynamic_cast<CDriver*>(node.get()))
-            driver->EndMonitor();
-    m_doc.VariableDevice().ClearTags(false);
+    m_doc.OnStopMonitor();
 }

@@ -79,7 +79,7 @@ void CMonitorThread::Cycle()
         outcome.listVersion = m_listVersion;
         afterCall = m_afterCall;
     }
-    outcome.session = m_session;
+    outcome.session = Session();
     // Nothing is sent when there is no item.
     if (!outcome.requested.empty()) {
         outcome.status = m_client.Read(outcome.requested, outcome.readings);
@@ -88,8 +88,8 @@ void CMonitorThread::Cycle()
     }
     if (WaitStopped(afterCall))
         return;
-    const std::uint64_t session = m_session;
-    SoapGetMessages(m_client, [this, session] { return g_bMonitoring && m_session == session; });
+    const std::uint64_t session = Session();
+    SoapGetMessages(m_client, [this, session] { return g_bMonitoring && Session() == session; });
     WaitStopped(afterCall);
 }
 

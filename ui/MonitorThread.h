@@ -4,6 +4,8 @@
 // outcome goes to the deliver function, which must hand it to the GUI thread.
 #pragma once
 
+#include "model/Globals.h"
+
 #include "ui/Monitoring.h"
 
 #include <atomic>
@@ -34,10 +36,11 @@ public:
     // Any thread: the item names the next Read carries. A list that differs from the current
     // one gets a new version, so that outcomes of the old list are dropped.
     void SetItems(std::vector<std::string> itemNames);
-    // Any thread: a new monitoring session (started or stopped); outcomes and messages of the
-    // earlier sessions are dropped.
-    void NewSession() { ++m_session; }
-    std::uint64_t Session() const { return m_session; }
+    // Any thread: a new monitoring session; outcomes and messages of the earlier sessions are
+    // dropped. Sessions are the document's monitoring generations, which starting, stopping and
+    // emptying the project renew.
+    void NewSession() { NewMonitorGeneration(); }
+    std::uint64_t Session() const { return CurrentMonitorGeneration(); }
     std::uint64_t ListVersion() const;
 
     // The waits of a cycle (tests shorten them).
@@ -57,7 +60,6 @@ private:
     std::uint64_t m_listVersion = 0;
     std::chrono::milliseconds m_afterCall{250};
     std::chrono::milliseconds m_idle{100};
-    std::atomic<std::uint64_t> m_session{0};
     bool m_stop = false;
     std::thread m_worker;
 };

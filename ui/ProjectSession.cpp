@@ -1,5 +1,7 @@
 #include "ui/ProjectSession.h"
 
+#include "gateway/RuntimeCommand.h"
+
 #include "model/Doc.h"
 #include "model/Globals.h"
 #include "model/TagItem.h"
@@ -13,10 +15,11 @@
 #include <wx/filedlg.h>
 #include <wx/textdlg.h>
 
-CProjectSession::CProjectSession(std::function<int()> whichPort)
-    : m_doc(std::make_unique<CDoc>()), m_commands(*m_doc), m_whichPort(std::move(whichPort)), m_client(m_endpoint),
+CProjectSession::CProjectSession()
+    : m_doc(std::make_unique<CDoc>()), m_commands(*m_doc), m_client(m_endpoint),
       m_writeQueue([this](const std::string& itemId, const std::string& value) { SoapWrite(m_client, itemId, value); })
 {
+    InstallRuntimeStopCommand(*m_doc);
     RefreshEndpoint();
 }
 
@@ -28,16 +31,7 @@ CProjectSession::~CProjectSession()
 
 void CProjectSession::RefreshEndpoint()
 {
-    const GatewayMode mode = g_nMonitorMode == 1 ? GatewayMode::Local : GatewayMode::Remote;
-    const int whichPort = m_whichPort ? m_whichPort() : 2;
-    if (const CProfile* profile = AppProfile()) {
-        m_endpoint.Set(ReadGatewayEndpoint(*profile, mode, whichPort));
-    } else {
-        CGatewayEndpoint endpoint;
-        endpoint.m_mode = mode;
-        endpoint.m_nWhichPort = whichPort;
-        m_endpoint.Set(endpoint);
-    }
+    m_endpoint.Set(MonitoringEndpoint());
 }
 
 void CProjectSession::PostWrite(const std::string& itemId, const std::string& value)

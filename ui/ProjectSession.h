@@ -19,9 +19,8 @@ class CTagView;
 
 class CProjectSession {
 public:
-    // Creates the document (it becomes g_pDoc when none is set). whichPort gives the local
-    // runtime's port choice (the application's WhichPort).
-    explicit CProjectSession(std::function<int()> whichPort = {});
+    // Creates the document (it becomes g_pDoc when none is set).
+    CProjectSession();
     // Stops the write queue and deletes the document; the frame must be gone by then.
     ~CProjectSession();
     CProjectSession(const CProjectSession&) = delete;
@@ -47,7 +46,6 @@ public:
 private:
     std::unique_ptr<CDoc> m_doc;
     CDocCommands m_commands;
-    std::function<int()> m_whichPort;
     CSharedEndpoint m_endpoint;
     CSoapGatewayClient m_client;
     CWriteQueue m_writeQueue;

@@ -185,9 +185,6 @@ void CTagView::OnUpdate(IDocObserver*, int hint, const DocUpdate& record)
         if (record.node != nullptr && ListsUnder(record.node))
             ClearItems();
         break;
-    case HINT_MONITORING:
-        m_thread->NewSession();
-        break;
     default:
         break;
     }

@@ -53,7 +53,7 @@ bool CVelmoraApp::OnInit()
     // The resource language ("Setting" / "Language") is selected from m_languageDir here once the
     // translation catalogs are built.
 
-    m_session = std::make_unique<CProjectSession>([this] { return WhichPort; });
+    m_session = std::make_unique<CProjectSession>();
     m_session->Commands().SetOnOpened([this](const std::string& path) {
         if (!path.empty())
             m_recent.Add(path);

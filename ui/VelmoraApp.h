@@ -44,16 +44,6 @@ public:
     // The document, gateway client and write queue of this run; null before OnInit.
     CProjectSession* Session() const { return m_session.get(); }
 
-    // Modbus server settings and the local runtime's port choice, saved in the project file.
-    int WhichPort = 2;
-    int ComPort = 0;
-    int BaudRate = 5;
-    int DataBits = 1;
-    int StopBits = 0;
-    int Paritybits = 0;
-    int EnablePort = 0;
-    int Port = 502;
-    int DeviceID = 1;
 
 private:
     void CreateSlaveTable();
