@@ -19,13 +19,13 @@ CTagItem* CTagRowImporter::TagForName(const std::string& name)
     }
     if (name.empty())
         return nullptr;
-    CTagItem* tag = m_group.GetTags().FindByName(name);
-    if (!tag)
-        for (const auto& made : m_new)
-            if (EqualsNoCase(made->ItemID, name)) {
-                tag = made.get();
-                break;
-            }
+    if (!m_indexed) {
+        for (const auto& own : m_group.GetTags())
+            m_byName.emplace(own->ItemID, own.get());
+        m_indexed = true;
+    }
+    const auto found = m_byName.find(name);
+    CTagItem* tag = found == m_byName.end() ? nullptr : found->second;
     if (tag) {
         tag->Unregister();
         ++m_updated;
@@ -33,6 +33,7 @@ CTagItem* CTagRowImporter::TagForName(const std::string& name)
         m_new.push_back(std::make_unique<CTagItem>());
         tag = m_new.back().get();
         tag->SetParent(&m_group);
+        m_byName.emplace(name, tag);
     }
     tag->ItemID = name;
     return tag;
@@ -41,6 +42,11 @@ CTagItem* CTagRowImporter::TagForName(const std::string& name)
 void CTagRowImporter::Register(CTagItem& tag)
 {
     tag.RegisterModbusAddress(m_table);
+}
+
+bool CTagRowImporter::NoCaseLess::operator()(std::string_view a, std::string_view b) const
+{
+    return CompareNoCase(a, b) < 0;
 }
 
 CTagImportResult CTagRowImporter::Finish()

@@ -4,8 +4,10 @@
 
 #include "model/TagRows.h"
 
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CGroup;
@@ -26,9 +28,17 @@ public:
     CTagImportResult Finish();
 
 private:
+    struct NoCaseLess {
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+
     CGroup& m_group;
     CModbusSlaveTable& m_table;
     std::vector<std::unique_ptr<CTagItem>> m_new;
+    // The group's tags and the new ones by name, so that a file of many rows is not read in
+    // quadratic time; on equal names the first tag is kept, as a search from the front finds it.
+    std::map<std::string, CTagItem*, NoCaseLess> m_byName;
+    bool m_indexed = false;
     std::size_t m_updated = 0;
 };
 

@@ -314,3 +314,23 @@ TEST(TagRowsCsv, DocumentIsModifiedOnlyWhenRowsWereRead)
 }
 
 } // namespace
+
+TEST(TagRowsCsv, ManyRowsFindTheirTagsWithoutRegardToCase)
+{
+    RecordingSink sink;
+    RowsTree tree;
+    CTagItem* first = tree.group->AddTag(std::make_unique<CTagItem>());
+    first->ItemID = "Valve";
+    std::string rows;
+    for (int i = 0; i < 300; ++i)
+        rows += std::to_string(i + 1) + ",Tag" + std::to_string(i) + ",HR,1,Word,9,1\r\n";
+    rows += "301,TAG7,HR,1,Word,9,1,again\r\n302,VALVE,HR,1,Word,9,1,valve\r\n";
+    CTagImportResult result = tree.Import(rows);
+    ASSERT_TRUE(result.m_read);
+    EXPECT_EQ(result.m_added.size(), 300u);
+    EXPECT_EQ(result.m_updated, 2u);
+    EXPECT_EQ(result.m_added[7]->ItemID, "TAG7");
+    EXPECT_EQ(result.m_added[7]->Description, "again");
+    EXPECT_EQ(first->ItemID, "VALVE");
+    EXPECT_EQ(first->Description, "valve");
+}
