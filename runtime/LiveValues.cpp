@@ -1,0 +1,105 @@
+#include "runtime/LiveValues.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+std::string Decimal(double value)
+{
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::general, 6);
+    return std::string(buffer.data(), result.ptr);
+}
+
+std::string LocalTimeText(std::time_t now)
+{
+    std::tm local{};
+    if (!localtime_r(&now, &local))
+        return "1970-01-01 00:00:00";
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return buffer;
+}
+
+} // namespace
+
+std::string SimulatedValue(int dataType, std::uint64_t step, std::uint32_t phase, std::time_t now)
+{
+    const std::uint64_t n = step + phase;
+    switch (dataType) {
+    case 1: // Boolean
+        return n % 2 ? "1" : "0";
+    case 2: // Word
+        return std::to_string(n % 65536);
+    case 3: // Short: a ramp from -100 to 100
+        return std::to_string(static_cast<long long>(n % 201) - 100);
+    case 4: // DWord
+        return std::to_string(n % 4294967296ULL);
+    case 5: // Long: a ramp from -1000 to 1000
+        return std::to_string(static_cast<long long>(n % 2001) - 1000);
+    case 6: // Float: a sine of period 60 steps, amplitude 100
+    case 7: // Double
+        return Decimal(100.0 * std::sin(2.0 * std::numbers::pi * static_cast<double>(n % 60) / 60.0));
+    case 8: // String
+        return "Text " + std::to_string(n);
+    case 9: // Time
+        return LocalTimeText(now);
+    default:
+        return "0";
+    }
+}
+
+void CLiveValues::Reset(const std::vector<CRuntimeItem>& items)
+{
+    std::lock_guard lock(m_mutex);
+    m_entries.clear();
+    m_index.clear();
+    for (const CRuntimeItem& item : items) {
+        if (m_index.count(item.Name))
+            continue; // a name given twice is one item
+        m_index[item.Name] = m_entries.size();
+        m_entries.push_back({item, static_cast<std::uint32_t>(m_entries.size() * 7), std::nullopt});
+    }
+}
+
+std::optional<CItemReading> CLiveValues::Read(const std::string& name, std::uint64_t step, std::time_t now) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_index.find(name);
+    if (it == m_index.end())
+        return std::nullopt;
+    const CEntry& entry = m_entries[it->second];
+    if (entry.m_item.Status)
+        return CItemReading{"1", now};
+    if (entry.m_written)
+        return entry.m_written;
+    return CItemReading{SimulatedValue(entry.m_item.DataType, step, entry.m_nPhase, now), now};
+}
+
+WriteOutcome CLiveValues::Write(const std::string& name, const std::string& value, std::time_t now)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_index.find(name);
+    if (it == m_index.end())
+        return WriteOutcome::UnknownItem;
+    CEntry& entry = m_entries[it->second];
+    if (!entry.m_item.Writable)
+        return WriteOutcome::ReadOnly;
+    entry.m_written = CItemReading{value, now};
+    return WriteOutcome::Written;
+}
+
+std::vector<CRuntimeItem> CLiveValues::Items() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<CRuntimeItem> items;
+    items.reserve(m_entries.size());
+    for (const CEntry& entry : m_entries)
+        items.push_back(entry.m_item);
+    return items;
+}
