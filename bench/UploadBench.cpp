@@ -152,22 +152,6 @@ void UploadRef(benchmark::State& state)
     SetFigure(state, 0);
 }
 
-void UploadTmp(benchmark::State& state)
-{
-    UploadSetup& setup = Setup();
-    CEchoPeer peer;
-    CUploadOptions options;
-    options.Port = ntohs(peer.Address().sin_port);
-    for (auto _ : state) {
-        CUploadTransfer transfer;
-        const CUploadResult result = transfer.Run(setup.queue, "127.0.0.1", options);
-        if (!result.Succeeded) {
-            state.SkipWithError(("the upload failed: " + result.Error).c_str());
-            break;
-        }
-    }
-}
-BENCHMARK(UploadTmp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(UploadRef)->Name("Upload.ref")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Upload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
