@@ -140,7 +140,8 @@ void CUploadTransfer::Cancel()
 {
     std::lock_guard lock(m_mutex);
     m_cancel = true;
-    m_changed.notify_all();
+    if (m_pSocket)
+        m_pSocket->Wake();
 }
 
 void CUploadTransfer::Join()
@@ -166,41 +167,56 @@ CUploadResult CUploadTransfer::Transfer(const CUploadQueue& queue, const std::st
     CUdpSocket socket;
     if (!socket.Open(result.Error))
         return result;
+    const CUdpEndpoint target{address, options.Port};
     {
         std::lock_guard lock(m_mutex);
-        m_target = {address, options.Port};
-        m_expectedKind = 0;
-        m_acknowledged = false;
+        if (m_cancel) {
+            result.Cancelled = true;
+            result.Error = "the upload was cancelled";
+            return result;
+        }
+        m_pSocket = &socket;
     }
-    CUdpRecvThread receiver(socket, [this](const CUdpBuffer& d, const CUdpEndpoint& f) { OnDatagram(d, f); });
-    if (!receiver.Start(result.Error))
-        return result;
 
+    // Sending and awaiting run on this thread: each acknowledgement is taken where it is awaited,
+    // without a hand-over between threads per packet. Cancel wakes the receive.
+    CUdpBuffer datagram;
+    CUdpEndpoint from;
     for (const CUploadPacket& packet : packets) {
         // Answers to an earlier packet (late or repeated) must not count for this one.
-        receiver.Drain();
-        std::unique_lock lock(m_mutex);
-        if (m_cancel) {
+        UdpReceive left;
+        do {
+            left = socket.ReceiveFrom(datagram, from, std::chrono::milliseconds(0));
+        } while (left == UdpReceive::Datagram || left == UdpReceive::Discarded);
+        if (IsCancelled()) {
             result.Cancelled = true;
             result.Error = "the upload was cancelled";
             break;
         }
-        m_expectedKind = packet.Kind();
-        m_acknowledged = false;
-        lock.unlock();
-        if (!socket.SendTo(m_target, packet.Data(), packet.Length(), result.Error)) {
-            lock.lock();
-            m_expectedKind = 0;
+        if (!socket.SendTo(target, packet.Data(), packet.Length(), result.Error))
             break;
+        const auto deadline = std::chrono::steady_clock::now() + options.AckTimeout;
+        bool acknowledged = false;
+        bool failed = false;
+        while (!acknowledged && !IsCancelled()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline)
+                break;
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
+            const UdpReceive got = socket.ReceiveFrom(datagram, from, wait);
+            if (got == UdpReceive::Failed) {
+                failed = true;
+                break;
+            }
+            acknowledged = got == UdpReceive::Datagram && from == target &&
+                           IsAcknowledgement(datagram.data(), datagram.size(), packet.Kind());
         }
-        lock.lock();
-        m_changed.wait_for(lock, options.AckTimeout, [&] { return m_acknowledged || m_cancel; });
-        const bool acknowledged = m_acknowledged;
-        m_expectedKind = 0;
         if (!acknowledged) {
-            if (m_cancel) {
+            if (IsCancelled()) {
                 result.Cancelled = true;
                 result.Error = "the upload was cancelled";
+            } else if (failed) {
+                result.Error = "receiving the acknowledgement failed";
             } else {
                 result.Error = std::string("the gateway did not acknowledge the ") + KindName(packet.Kind()) +
                                " packet " + std::to_string(packet.Sequence()) + " within " +
@@ -208,12 +224,14 @@ CUploadResult CUploadTransfer::Transfer(const CUploadQueue& queue, const std::st
             }
             break;
         }
-        lock.unlock();
         ++result.Acknowledged;
         if (progress)
             progress(result.Acknowledged, result.Total);
     }
-    receiver.Stop();
+    {
+        std::lock_guard lock(m_mutex);
+        m_pSocket = nullptr;
+    }
     socket.Close();
     result.Succeeded = result.Acknowledged == result.Total;
     if (result.Succeeded)
@@ -221,13 +239,8 @@ CUploadResult CUploadTransfer::Transfer(const CUploadQueue& queue, const std::st
     return result;
 }
 
-void CUploadTransfer::OnDatagram(const CUdpBuffer& datagram, const CUdpEndpoint& from)
+bool CUploadTransfer::IsCancelled()
 {
     std::lock_guard lock(m_mutex);
-    if (m_expectedKind == 0 || m_acknowledged || !(from == m_target))
-        return;
-    if (!IsAcknowledgement(datagram.data(), datagram.size(), m_expectedKind))
-        return;
-    m_acknowledged = true;
-    m_changed.notify_all();
+    return m_cancel;
 }

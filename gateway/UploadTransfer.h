@@ -62,7 +62,7 @@ struct CUploadResult {
 };
 
 // One transfer at a time. Run performs it on the calling thread; Start performs it on a worker
-// thread of the object. Cancel ends either within about one handler call.
+// thread of the object. Cancel ends either at once: it wakes the wait for an acknowledgement.
 class CUploadTransfer {
 public:
     // Called after each acknowledged packet, on the thread that runs the transfer.
@@ -94,13 +94,10 @@ public:
 private:
     CUploadResult Transfer(const CUploadQueue& queue, const std::string& ipText, const CUploadOptions& options,
                            const ProgressFn& progress);
-    void OnDatagram(const CUdpBuffer& datagram, const CUdpEndpoint& from);
+    bool IsCancelled();
 
     std::mutex m_mutex;
-    std::condition_variable m_changed;
-    CUdpEndpoint m_target;
-    std::uint8_t m_expectedKind = 0;  // kind of the packet in flight, 0 while none
-    bool m_acknowledged = false;
+    CUdpSocket* m_pSocket = nullptr;  // the socket of the running transfer; Cancel wakes it
     bool m_cancel = false;
     std::thread m_worker;
     CUploadQueue m_workerQueue;
