@@ -4,9 +4,6 @@
 
 namespace {
 
-// How long one receive waits before the thread looks at its flags again; Wake ends it earlier.
-constexpr std::chrono::milliseconds kReceivePeriod{100};
-
 const char* KindName(std::uint8_t kind)
 {
     switch (kind) {
@@ -18,83 +15,6 @@ const char* KindName(std::uint8_t kind)
 }
 
 }  // namespace
-
-CUdpRecvThread::CUdpRecvThread(CUdpSocket& socket, Handler handler) : m_socket(socket), m_handler(std::move(handler))
-{
-}
-
-CUdpRecvThread::~CUdpRecvThread() { Stop(); }
-
-bool CUdpRecvThread::Start(std::string& error)
-{
-    if (m_thread.joinable()) {
-        error = "the receive thread runs already";
-        return false;
-    }
-    m_stop = false;
-    {
-        std::lock_guard lock(m_mutex);
-        m_running = true;
-    }
-    try {
-        m_thread = std::thread(&CUdpRecvThread::Run, this);
-    } catch (const std::system_error& e) {
-        std::lock_guard lock(m_mutex);
-        m_running = false;
-        error = std::string("cannot start the receive thread: ") + e.what();
-        return false;
-    }
-    return true;
-}
-
-void CUdpRecvThread::Stop()
-{
-    m_stop = true;
-    m_socket.Wake();
-    if (m_thread.joinable())
-        m_thread.join();
-}
-
-void CUdpRecvThread::Drain()
-{
-    std::unique_lock lock(m_mutex);
-    if (!m_running)
-        return;
-    const std::uint64_t request = ++m_drainRequested;
-    m_socket.Wake();
-    m_drained.wait(lock, [&] { return m_drainDone >= request || !m_running; });
-}
-
-void CUdpRecvThread::Run()
-{
-    CUdpBuffer datagram;
-    CUdpEndpoint from;
-    while (!m_stop) {
-        const UdpReceive got = m_socket.ReceiveFrom(datagram, from, kReceivePeriod);
-        if (got == UdpReceive::Failed)
-            break;
-        if (got == UdpReceive::Datagram && !m_stop)
-            m_handler(datagram, from);
-
-        std::uint64_t request;
-        {
-            std::lock_guard lock(m_mutex);
-            request = m_drainRequested;
-        }
-        if (request > m_drainDone) {
-            UdpReceive left;
-            do {
-                left = m_socket.ReceiveFrom(datagram, from, std::chrono::milliseconds(0));
-            } while (!m_stop && (left == UdpReceive::Datagram || left == UdpReceive::Discarded));
-            std::lock_guard lock(m_mutex);
-            m_drainDone = request;
-            m_drained.notify_all();
-        }
-    }
-    std::lock_guard lock(m_mutex);
-    m_running = false;
-    m_drained.notify_all();
-}
 
 CUploadTransfer::CUploadTransfer() = default;
 

@@ -7,45 +7,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
-
-// Receives the datagrams of one socket on a thread of its own and hands each to a handler.
-class CUdpRecvThread {
-public:
-    using Handler = std::function<void(const CUdpBuffer& datagram, const CUdpEndpoint& from)>;
-
-    // The socket must stay open until Stop has returned.
-    CUdpRecvThread(CUdpSocket& socket, Handler handler);
-    ~CUdpRecvThread();  // Stop
-    CUdpRecvThread(const CUdpRecvThread&) = delete;
-    CUdpRecvThread& operator=(const CUdpRecvThread&) = delete;
-
-    // Starts the thread; false with the reason when it cannot be started.
-    bool Start(std::string& error);
-    // Ends the thread and joins it; returns within one handler call. Safe to call again.
-    void Stop();
-    // Discards every datagram already waiting at the socket, without handing it on; returns at
-    // once when the thread does not run.
-    void Drain();
-
-private:
-    void Run();
-
-    CUdpSocket& m_socket;
-    Handler m_handler;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-    std::mutex m_mutex;
-    std::condition_variable m_drained;
-    std::uint64_t m_drainRequested = 0;
-    std::uint64_t m_drainDone = 0;
-    bool m_running = false;
-};
 
 struct CUploadOptions {
     std::uint16_t Port = kUploadPort;
