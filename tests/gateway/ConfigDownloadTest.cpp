@@ -210,7 +210,7 @@ TEST_F(ConfigDownload, SampleProjectSentByAGatewayComesBackRecordForRecord)
     sent.WhichPort = 1;
     ServerSettings() = sent;
 
-    CConfigGateway gateway([&](soap* s) {
+    CServing<CConfigGateway> gateway([&](soap* s) {
         CRoot* root = RootFromDoc(s, original);
         ServerSettings() = CServerSettings{};
         return root;
@@ -291,7 +291,7 @@ TEST_F(ConfigDownload, FailedDownloadLeavesTheOpenProjectAsItWas)
     CRefusingPort refusing;
     EXPECT_FALSE(DownloadProject(doc, Loopback(refusing.Port())));
 
-    CConfigGateway empty([](soap*) { return nullptr; });
+    CServing<CConfigGateway> empty([](soap*) { return nullptr; });
     EXPECT_FALSE(DownloadProject(doc, Loopback(empty.Port())));
 
     EXPECT_EQ(drivers, doc.Drivers().GetCount());

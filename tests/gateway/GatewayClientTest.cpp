@@ -343,7 +343,7 @@ TEST(GatewayEndpoint, SettingsFromProfileWithShortDefaults)
 // are, through the generated service and back.
 TEST(GatewayService, NamesAndValuesRoundTripThroughWriteAndRead)
 {
-    CTestGatewayService service;
+    CServing<CTestGatewayService> service;
     const CGatewayEndpoint endpoint = LoopbackEndpoint(service.Port());
     const std::vector<std::pair<std::string, std::string>> items = {
         {"Kessel.\xE6\xB8\xA9\xE5\xBA\xA6.Gr\xC3\xBC\xC3\x9F" "e", "21.5"},
@@ -391,7 +391,7 @@ TEST(GatewayService, NamesAndValuesRoundTripThroughWriteAndRead)
 
 TEST(GatewayService, ProjectTreeAndCommandsReachTheCaller)
 {
-    CTestGatewayService service;
+    CServing<CTestGatewayService> service;
     const CGatewayEndpoint endpoint = LoopbackEndpoint(service.Port());
     {
         CGatewayCall call(endpoint, "GetConfigFile");

@@ -107,16 +107,32 @@ CTestGatewayService::CTestGatewayService()
     socklen_t length = sizeof address;
     ::getsockname(master, reinterpret_cast<sockaddr*>(&address), &length);
     m_nPort = ntohs(address.sin_port);
-    m_thread = std::thread([this] { Loop(); });
 }
 
 CTestGatewayService::~CTestGatewayService()
+{
+    StopServing();
+}
+
+void CTestGatewayService::StartServing()
+{
+    if (m_thread.joinable())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_bStop = false;
+    }
+    m_thread = std::thread([this] { Loop(); });
+}
+
+void CTestGatewayService::StopServing()
 {
     {
         std::lock_guard lock(m_mutex);
         m_bStop = true;
     }
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void CTestGatewayService::Loop()

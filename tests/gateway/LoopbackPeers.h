@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 // Accepts ONE connection on 127.0.0.1 (a free port), reads the whole request (head and
 // Content-Length bytes of body), then sends `answer` and closes. Without an answer it sends
@@ -28,6 +29,18 @@ private:
     std::optional<std::string> m_answer;
     std::string m_request;
     std::thread m_thread;
+};
+
+// A test service that serves from construction to destruction.
+template <class Service>
+class CServing final : public Service {
+public:
+    template <class... Args>
+    explicit CServing(Args&&... args) : Service(std::forward<Args>(args)...)
+    {
+        this->StartServing();
+    }
+    ~CServing() override { this->StopServing(); }
 };
 
 // A port on 127.0.0.1 that refuses connections: bound, never listening, for the object's life.
@@ -50,6 +63,11 @@ public:
     CTestGatewayService();
     ~CTestGatewayService() override;
     int Port() const { return m_nPort; }
+
+    // The serving thread calls the overridden operations, so it may run only while the most
+    // derived object is whole: CServing starts it after construction and stops it first.
+    void StartServing();
+    void StopServing();
 
     int Read(_Read* request, _ReadResponse& response) override;
     int Write(_Write* request, _WriteResponse& response) override;

@@ -238,7 +238,7 @@ TEST_F(MonitoringControl, OnlyTheRuntimeOfTheOwnProgramDirectoryIsEnded)
 
 TEST_F(MonitoringControl, StopInLocalModeSendsTheStopCommandToTheRuntime)
 {
-    CStopRecorder runtime;
+    CServing<CStopRecorder> runtime;
     m_doc.SetRuntimeStopCommand([&runtime] {
         CGatewayEndpoint endpoint;
         endpoint.m_mode = GatewayMode::Local;
