@@ -370,6 +370,32 @@ TEST_P(ConfigurationRoundTrip, DownloadedProjectEqualsTheServedFile)
               std::make_tuple(got.Port, got.DeviceID, got.EnablePort, got.ComPort, got.BaudRate, got.DataBits,
                               got.StopBits, got.Paritybits, got.WhichPort));
 
+    // Every tag, status tag and internal variable of the downloaded project is read live under
+    // the name the tool builds for it.
+    std::vector<std::string> names;
+    for (const auto& driver : received.Drivers())
+        for (const auto& channel : driver->GetChildren())
+            for (const auto& node : channel->GetChildren()) {
+                const auto& device = static_cast<const CDevice&>(*node);
+                for (const auto& tag : device.GetTags())
+                    names.push_back(tag->GetFullName());
+                for (std::size_t g = 0; g < device.GetGroupCount(); ++g)
+                    for (const auto& tag : device.GetGroup(g)->GetTags())
+                        names.push_back(tag->GetFullName());
+                if (device.GetCommStatusTag())
+                    names.push_back(device.GetCommStatusTag()->GetFullName());
+            }
+    for (const auto& tag : received.Variables())
+        names.push_back(tag->GetFullName());
+    int status = -1;
+    const std::vector<CReadItem> items = ReadItems(runtime.Endpoint(), names, &status);
+    ASSERT_EQ(status, SOAP_OK);
+    ASSERT_EQ(items.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(items[i].m_strName, names[i]);
+        EXPECT_TRUE(items[i].m_bHasValue) << names[i];
+    }
+
     // The configuration carries everything that the project file holds.
     CXmlDoc originalXml, receivedXml;
     original.SaveXml(originalXml);

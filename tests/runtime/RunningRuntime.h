@@ -11,6 +11,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CRunningRuntime {
 public:
@@ -61,3 +62,44 @@ private:
     CGatewayEndpoint m_endpoint;
     int m_nUploadPort = 0;
 };
+
+struct CReadItem {
+    std::string m_strName;
+    bool m_bHasValue = false;
+    std::string m_strValue;
+    int m_nQuality = -1;
+    bool m_bHasTime = false;
+    std::string m_strResult;
+};
+
+// One Read of the names as the tool sends it; the items in reply order (none on failure).
+inline std::vector<CReadItem> ReadItems(const CGatewayEndpoint& endpoint, const std::vector<std::string>& names, int* status)
+{
+    CGatewayCall call(endpoint, "Read");
+    soap* ctx = &call.Proxy();
+    _Read* request = soap_new__Read(ctx);
+    request->Options = soap_new_RequestOptions(ctx);
+    request->Options->ReturnErrorText = request->Options->ReturnItemTime = request->Options->ReturnItemName = true;
+    request->ItemList = soap_new_ReadRequestItemList(ctx);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ReadRequestItem* item = soap_new_ReadRequestItem(ctx);
+        item->ItemName = soap_strdup(ctx, names[i].c_str());
+        item->ClientItemHandle = soap_strdup(ctx, std::to_string(i + 1).c_str());
+        request->ItemList->Items.push_back(item);
+    }
+    _ReadResponse response;
+    *status = call.Proxy().Read(nullptr, nullptr, request, response);
+    std::vector<CReadItem> items;
+    if (*status == SOAP_OK && response.RItemList)
+        for (const ItemValue* v : response.RItemList->Items) {
+            CReadItem item;
+            item.m_strName = v->ItemName ? v->ItemName : "";
+            item.m_bHasValue = v->Value != nullptr;
+            item.m_strValue = v->Value ? v->Value : "";
+            item.m_nQuality = v->Quality ? static_cast<int>(v->Quality->QualityField) : -1;
+            item.m_bHasTime = v->Timestamp != nullptr;
+            item.m_strResult = v->ResultID ? v->ResultID : "";
+            items.push_back(item);
+        }
+    return items;
+}
