@@ -1,6 +1,7 @@
 // The configuration download: a project sent by a gateway becomes the open project, complete and
 // with valid names, and a failed download leaves the open project alone.
 #include "LoopbackPeers.h"
+#include "support/ProjectComparison.h"
 #include "support/RecordingSink.h"
 
 #include "gateway/ConfigDownload.h"
@@ -155,38 +156,6 @@ CGatewayEndpoint Loopback(int port)
     return endpoint;
 }
 
-void ExpectSameTag(const CTagItem& a, const CTagItem& b, CModbusSlaveTable& table)
-{
-    SCOPED_TRACE(a.GetFullName());
-    EXPECT_EQ(a.ItemID, b.ItemID);
-    EXPECT_EQ(a.GetFullName(), b.GetFullName());
-    EXPECT_EQ(a.RegisterID, b.RegisterID);
-    EXPECT_EQ(a.RegisterName, b.RegisterName);
-    EXPECT_EQ(a.Address, b.Address);
-    EXPECT_EQ(a.DataType, b.DataType);
-    EXPECT_EQ(a.ModbusType, b.ModbusType);
-    EXPECT_EQ(a.ModbusAddr, b.ModbusAddr);
-    EXPECT_EQ(a.SaveToHistory, b.SaveToHistory);
-    EXPECT_EQ(a.Description, b.Description);
-    EXPECT_EQ(a.Digital, b.Digital);
-    EXPECT_EQ(a.Writable, b.Writable);
-    EXPECT_EQ(a.EnableSubAddr, b.EnableSubAddr);
-    EXPECT_EQ(a.SubAddress, b.SubAddress);
-    EXPECT_EQ(a.EnableScaling, b.EnableScaling);
-    EXPECT_EQ(a.Scaling.MinRawRange, b.Scaling.MinRawRange);
-    EXPECT_EQ(a.Scaling.MaxRawRange, b.Scaling.MaxRawRange);
-    EXPECT_EQ(a.Scaling.MinEngRange, b.Scaling.MinEngRange);
-    EXPECT_EQ(a.Scaling.MaxEngRange, b.Scaling.MaxEngRange);
-    EXPECT_EQ(&b, table.GetTagHandle(b.ModbusType, b.ModbusAddr));
-}
-
-void ExpectSameList(const CTagList& a, const CTagList& b, CModbusSlaveTable& table)
-{
-    ASSERT_EQ(a.GetCount(), b.GetCount());
-    for (std::size_t i = 0; i < a.GetCount(); ++i)
-        ExpectSameTag(*a.GetAt(i), *b.GetAt(i), table);
-}
-
 class ProgramDirectoryOfBuild : public ::testing::Test {
 protected:
     ProgramDirectoryOfBuild() { SetProgramDirectory(VELMORA_BIN_DIR); }
@@ -230,54 +199,11 @@ TEST_F(ConfigDownload, SampleProjectSentByAGatewayComesBackRecordForRecord)
     EXPECT_EQ(sent.WhichPort, got.WhichPort);
     EXPECT_EQ(original.GetScript(), received.GetScript());
 
-    CModbusSlaveTable& table = received.SlaveTable();
-    ASSERT_EQ(original.Drivers().GetCount(), received.Drivers().GetCount());
-    for (std::size_t d = 0; d < original.Drivers().GetCount(); ++d) {
-        auto* a = static_cast<CDriver*>(original.Drivers().GetAt(d));
-        auto* b = static_cast<CDriver*>(received.Drivers().GetAt(d));
-        EXPECT_EQ(a->GetName(), b->GetName());
-        EXPECT_EQ(a->PluginName, b->PluginName);
-        EXPECT_EQ(a->PluginType, b->PluginType);
-        EXPECT_EQ(a->PollingTime, b->PollingTime);
-        ASSERT_EQ(a->GetChannelCount(), b->GetChannelCount());
-        for (std::size_t c = 0; c < a->GetChannelCount(); ++c) {
-            CChannel* ca = a->GetChannel(c);
-            CChannel* cb = b->GetChannel(c);
-            EXPECT_EQ(ca->GetName(), cb->GetName());
-            ASSERT_EQ(ca->GetChannelKind(), cb->GetChannelKind());
-            if (auto* na = dynamic_cast<CNetWorkChannel*>(ca)) {
-                auto* nb = static_cast<CNetWorkChannel*>(cb);
-                EXPECT_EQ(na->IP, nb->IP);
-                EXPECT_EQ(na->Port, nb->Port);
-                EXPECT_EQ(na->TimeOut, nb->TimeOut);
-            } else {
-                auto* sa = static_cast<CSerialPortChannel*>(ca);
-                auto* sb = static_cast<CSerialPortChannel*>(cb);
-                EXPECT_EQ(std::make_tuple(sa->Port, sa->Baud, sa->DataBits, sa->Parity, sa->Flow, sa->Stop, sa->TimeOut),
-                          std::make_tuple(sb->Port, sb->Baud, sb->DataBits, sb->Parity, sb->Flow, sb->Stop, sb->TimeOut));
-            }
-            ASSERT_EQ(ca->GetDeviceCount(), cb->GetDeviceCount());
-            for (std::size_t v = 0; v < ca->GetDeviceCount(); ++v) {
-                CDevice* va = ca->GetDevice(v);
-                CDevice* vb = cb->GetDevice(v);
-                EXPECT_EQ(va->GetName(), vb->GetName());
-                EXPECT_EQ(std::make_tuple(va->StationID, va->IntervalDelay, va->WordSwap, va->WordAdjacentSpan,
-                                          va->WordMaxSpan, va->BitAdjacentSpan, va->BitMaxSpan),
-                          std::make_tuple(vb->StationID, vb->IntervalDelay, vb->WordSwap, vb->WordAdjacentSpan,
-                                          vb->WordMaxSpan, vb->BitAdjacentSpan, vb->BitMaxSpan));
-                ExpectSameList(va->GetTags(), vb->GetTags(), table);
-                ASSERT_EQ(va->GetGroupCount(), vb->GetGroupCount());
-                for (std::size_t g = 0; g < va->GetGroupCount(); ++g) {
-                    EXPECT_EQ(va->GetGroup(g)->GetName(), vb->GetGroup(g)->GetName());
-                    ExpectSameList(va->GetGroup(g)->GetTags(), vb->GetGroup(g)->GetTags(), table);
-                }
-                ASSERT_NE(nullptr, va->GetCommStatusTag());
-                ASSERT_NE(nullptr, vb->GetCommStatusTag());
-                ExpectSameTag(*va->GetCommStatusTag(), *vb->GetCommStatusTag(), table);
-            }
-        }
-    }
-    ExpectSameList(original.Variables(), received.Variables(), table);
+    ExpectSameProject(original, received);
+    for (const auto& driver : received.Drivers())
+        for (const auto& channel : driver->GetChildren())
+            for (const auto& device : channel->GetChildren())
+                EXPECT_NE(nullptr, static_cast<const CDevice&>(*device).GetCommStatusTag()) << device->GetName();
     ServerSettings() = CServerSettings{};
 }
 

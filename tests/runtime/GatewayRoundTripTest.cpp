@@ -1,0 +1,411 @@
+// The tool's gateway calls against the running stand-in on loopback, and projects that the
+// stand-in serves coming back through the configuration download record for record.
+#include "RunningRuntime.h"
+#include "support/ProjectComparison.h"
+#include "support/RecordingSink.h"
+
+#include "gateway/ConfigDownload.h"
+#include "gateway/GatewayClient.h"
+#include "gateway/ProductIdentity.h"
+#include "model/Doc.h"
+#include "model/ProgramDirectory.h"
+#include "model/ServerSettings.h"
+#include "model/XmlDoc.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const char kSpeed[] = "Line1.Port1.Pump.Speed"; // a tag of Plant.vmp whose history is saved
+
+std::string Str(const char* text) { return text ? text : "(absent)"; }
+
+struct CAdapter {
+    std::string m_strName, m_strIP, m_strMask, m_strGateway, m_strDns;
+};
+
+// SetNetWorkParameter as the Ethernet page sends it: one NetWork element holding one adapter
+// with the four address settings and nothing else.
+int SetNetwork(const CGatewayEndpoint& endpoint, const CAdapter& a)
+{
+    CGatewayCall call(endpoint, "SetNetWorkParameter");
+    soap* ctx = &call.Proxy();
+    _SetNetWorkParameter request;
+    request.soap_default(ctx);
+    NetWorkList list;
+    list.soap_default(ctx);
+    NetWork adapter;
+    adapter.soap_default(ctx);
+    adapter.Name = const_cast<char*>(a.m_strName.c_str());
+    adapter.IP = const_cast<char*>(a.m_strIP.c_str());
+    adapter.Mask = const_cast<char*>(a.m_strMask.c_str());
+    adapter.Gateway = const_cast<char*>(a.m_strGateway.c_str());
+    adapter.PrimaryDNS = const_cast<char*>(a.m_strDns.c_str());
+    list.Items.push_back(&adapter);
+    request.NetWork_.push_back(&list);
+    _SetNetWorkParameterResponse response;
+    return call.Proxy().SetNetWorkParameter(nullptr, nullptr, &request, response);
+}
+
+// SetSerialPortParameter as the serial-port page sends it: one element holding COM1 and COM2.
+int SetSerialModes(const CGatewayEndpoint& endpoint, int com1, int com2)
+{
+    CGatewayCall call(endpoint, "SetSerialPortParameter");
+    soap* ctx = &call.Proxy();
+    _SetSerialPortParameter request;
+    request.soap_default(ctx);
+    SerialPortList list;
+    list.soap_default(ctx);
+    SerialPort ports[2];
+    const std::pair<const char*, int> modes[] = {{"COM1", com1}, {"COM2", com2}};
+    for (int i = 0; i < 2; ++i) {
+        ports[i].soap_default(ctx);
+        ports[i].Name = const_cast<char*>(modes[i].first);
+        ports[i].Mode = modes[i].second;
+        list.Items.push_back(&ports[i]);
+    }
+    request.SerialPort_.push_back(&list);
+    _SetSerialPortParameterResponse response;
+    return call.Proxy().SetSerialPortParameter(nullptr, nullptr, &request, response);
+}
+
+int SetClock(const CGatewayEndpoint& endpoint, std::time_t when, unsigned interval)
+{
+    CGatewayCall call(endpoint, "SetSystemTime");
+    _SetSystemTime request;
+    request.soap_default(&call.Proxy());
+    request.DateTime = when;
+    request.UpdateInterval = interval;
+    _SetSystemTimeResponse response;
+    return call.Proxy().SetSystemTime(nullptr, nullptr, &request, response);
+}
+
+struct CAlarm {
+    std::string m_strSource, m_strMessage, m_strActor;
+    std::time_t m_active = 0;
+};
+
+std::vector<CAlarm> Alarms(const CGatewayEndpoint& endpoint, unsigned first)
+{
+    CGatewayCall call(endpoint, "GetAlarmList");
+    _GetAlarmList request;
+    request.soap_default(&call.Proxy());
+    request.nAlarmID = first;
+    _GetAlarmListResponse response;
+    EXPECT_EQ(call.Proxy().GetAlarmList(nullptr, nullptr, &request, response), SOAP_OK);
+    std::vector<CAlarm> alarms;
+    if (response.GetAlarmListResult)
+        for (const AlarmItem* a : response.GetAlarmListResult->Items)
+            alarms.push_back({Str(a->Source), Str(a->Message), Str(a->ActorID), a->ActiveTime});
+    return alarms;
+}
+
+// The recorded values of the tag from start to end, as the history data dialog asks for them.
+std::vector<std::time_t> HistoryTimes(const CGatewayEndpoint& endpoint, const char* name, std::time_t start,
+                                      std::time_t end)
+{
+    CGatewayCall call(endpoint, "GetHistoryList");
+    _GetHistoryList request;
+    request.soap_default(&call.Proxy());
+    HistoryQuery query;
+    query.soap_default(&call.Proxy());
+    query.ItemName = const_cast<char*>(name);
+    query.StartTime = start;
+    query.EndTime = end;
+    query.NumValues = 1000;
+    request.History.push_back(&query);
+    _GetHistoryListResponse response;
+    EXPECT_EQ(call.Proxy().GetHistoryList(nullptr, nullptr, &request, response), SOAP_OK);
+    std::vector<std::time_t> times;
+    if (response.GetHistoryListResult)
+        for (const HistoryItem* item : response.GetHistoryListResult->Items)
+            times.push_back(item->TimeStamp);
+    return times;
+}
+
+// DeleteHistoryList with one SQL query, as the deletion dialog sends it; the names answered, or
+// {"status N"} on failure.
+std::vector<std::string> DeleteHistory(const CGatewayEndpoint& endpoint, const char* name, std::time_t start,
+                                       std::time_t end)
+{
+    CGatewayCall call(endpoint, "DeleteHistoryList");
+    _DeleteHistoryList request;
+    request.soap_default(&call.Proxy());
+    SQLQuery query;
+    query.soap_default(&call.Proxy());
+    query.ItemName = const_cast<char*>(name);
+    query.StartTime = start;
+    query.EndTime = end;
+    request.SQL.push_back(&query);
+    _DeleteHistoryListResponse response;
+    const int status = call.Proxy().DeleteHistoryList(nullptr, nullptr, &request, response);
+    if (status != SOAP_OK)
+        return {"status " + std::to_string(status)};
+    std::vector<std::string> names;
+    if (response.DeleteHistoryListResult)
+        for (const char* item : response.DeleteHistoryListResult->Items)
+            names.push_back(Str(item));
+    return names;
+}
+
+} // namespace
+
+// One stand-in for the suite, in a zone east of UTC so that a time written or read in local
+// time instead of UTC shows as an offset.
+class GatewayOperations : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        const char* zone = std::getenv("TZ");
+        s_savedZone = zone ? zone : "";
+        s_hadZone = zone != nullptr;
+        ::setenv("TZ", "CET-1", 1);
+        ::tzset();
+        s_runtime = std::make_unique<CRunningRuntime>(VELMORA_FIXTURE_DIR "/Plant.vmp");
+    }
+    static void TearDownTestSuite()
+    {
+        s_runtime.reset();
+        if (s_hadZone)
+            ::setenv("TZ", s_savedZone.c_str(), 1);
+        else
+            ::unsetenv("TZ");
+        ::tzset();
+    }
+    static const CGatewayEndpoint& Endpoint() { return s_runtime->Endpoint(); }
+
+    static std::unique_ptr<CRunningRuntime> s_runtime;
+    static std::string s_savedZone;
+    static bool s_hadZone;
+};
+std::unique_ptr<CRunningRuntime> GatewayOperations::s_runtime;
+std::string GatewayOperations::s_savedZone;
+bool GatewayOperations::s_hadZone = false;
+
+TEST_F(GatewayOperations, NetworkSettingsAreKeptAndAnsweredWithoutTheMembersNotSent)
+{
+    const CAdapter sent{"NetWork1", "127.0.0.23", "255.255.255.0", "127.0.0.1", "127.0.0.53"};
+    ASSERT_EQ(SetNetwork(Endpoint(), sent), SOAP_OK);
+
+    CGatewayCall call(Endpoint(), "GetNetWorkParameter");
+    _GetNetWorkParameter request;
+    request.soap_default(&call.Proxy());
+    _GetNetWorkParameterResponse response;
+    ASSERT_EQ(call.Proxy().GetNetWorkParameter(nullptr, nullptr, &request, response), SOAP_OK);
+    ASSERT_NE(response.GetNetWorkParameterResult, nullptr);
+    ASSERT_EQ(response.GetNetWorkParameterResult->Items.size(), 1u) << "the adapter is replaced, not added";
+    const NetWork& got = *response.GetNetWorkParameterResult->Items[0];
+    EXPECT_EQ(Str(got.Name), sent.m_strName);
+    EXPECT_EQ(Str(got.IP), sent.m_strIP);
+    EXPECT_EQ(Str(got.Mask), sent.m_strMask);
+    EXPECT_EQ(Str(got.Gateway), sent.m_strGateway);
+    EXPECT_EQ(Str(got.PrimaryDNS), sent.m_strDns);
+    EXPECT_EQ(got.SecondardDNS, nullptr);
+    EXPECT_EQ(got.PrimaryWINS, nullptr);
+    EXPECT_EQ(got.SecondardWINS, nullptr);
+}
+
+TEST_F(GatewayOperations, SerialPortModesAreReadBackByName)
+{
+    const std::pair<int, int> cases[] = {{1, 0}, {0, 1}, {1, 1}};
+    for (const auto& [com1, com2] : cases) {
+        SCOPED_TRACE(std::to_string(com1) + "/" + std::to_string(com2));
+        ASSERT_EQ(SetSerialModes(Endpoint(), com1, com2), SOAP_OK);
+        CGatewayCall call(Endpoint(), "GetSerialPortParameter");
+        _GetSerialPortParameter request;
+        request.soap_default(&call.Proxy());
+        _GetSerialPortParameterResponse response;
+        ASSERT_EQ(call.Proxy().GetSerialPortParameter(nullptr, nullptr, &request, response), SOAP_OK);
+        ASSERT_NE(response.GetSerialPortParameterResult, nullptr);
+        const auto& ports = response.GetSerialPortParameterResult->Items;
+        ASSERT_EQ(ports.size(), 2u);
+        EXPECT_EQ(Str(ports[0]->Name), "COM1");
+        EXPECT_EQ(ports[0]->Mode, com1);
+        EXPECT_EQ(Str(ports[1]->Name), "COM2");
+        EXPECT_EQ(ports[1]->Mode, com2);
+    }
+}
+
+TEST_F(GatewayOperations, ClockKeepsTheOffsetItWasSetToAndTheUpdateInterval)
+{
+    // Offsets from the PC clock; the answer may lag by the time the calls take (generously).
+    const std::pair<long, unsigned> cases[] = {{-7 * 3600, 3}, {2 * 86400 + 1800, 60}, {0, 1}};
+    for (const auto& [offset, interval] : cases) {
+        SCOPED_TRACE(offset);
+        const std::time_t set = std::time(nullptr) + offset;
+        ASSERT_EQ(SetClock(Endpoint(), set, interval), SOAP_OK);
+        CGatewayCall call(Endpoint(), "GetSystemTime");
+        _GetSystemTime request;
+        request.soap_default(&call.Proxy());
+        _GetSystemTimeResponse response;
+        ASSERT_EQ(call.Proxy().GetSystemTime(nullptr, nullptr, &request, response), SOAP_OK);
+        ASSERT_NE(response.GetSystemTimeResult, nullptr);
+        EXPECT_EQ(response.GetSystemTimeResult->UpdateInterval, interval);
+        const std::time_t got = response.GetSystemTimeResult->DateTime;
+        EXPECT_GE(got, set);
+        EXPECT_LE(got, set + 60);
+    }
+}
+
+TEST_F(GatewayOperations, MemoryFiguresAgreeWithEachOther)
+{
+    CGatewayCall call(Endpoint(), "GetMemoryInfo");
+    _GetMemoryInfo request;
+    request.soap_default(&call.Proxy());
+    _GetMemoryInfoResponse response;
+    ASSERT_EQ(call.Proxy().GetMemoryInfo(nullptr, nullptr, &request, response), SOAP_OK);
+    ASSERT_NE(response.GetMemoryInfoResult, nullptr);
+    const Memory& m = *response.GetMemoryInfoResult;
+    ASSERT_GT(m.TotalPhys, 0u);
+    EXPECT_GT(m.UsedPhys, 0u);
+    EXPECT_LE(m.UsedPhys, m.TotalPhys);
+    EXPECT_LE(m.MemoryLoad, 100u);
+    // Sizes beyond 32 bits are reported as the largest value; the load stays exact.
+    if (m.TotalPhys < 4294967295u) {
+        EXPECT_NEAR(static_cast<double>(m.MemoryLoad), 100.0 * m.UsedPhys / m.TotalPhys, 2.0);
+    }
+}
+
+TEST_F(GatewayOperations, MessagesContinueFromTheNumberAlreadyReceived)
+{
+    ASSERT_EQ(SetClock(Endpoint(), std::time(nullptr), 1), SOAP_OK); // one more message at least
+    const auto all = Alarms(Endpoint(), 0);
+    ASSERT_GE(all.size(), 2u);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(all[i].m_strActor, std::to_string(i)) << "numbered from 0 without gaps";
+        EXPECT_GT(all[i].m_active, 0);
+        EXPECT_NE(all[i].m_strSource, "(absent)");
+        EXPECT_NE(all[i].m_strMessage, "(absent)");
+    }
+    // What the monitoring thread asks for next: the number it has received so far.
+    for (const std::size_t received : {std::size_t{1}, all.size() - 1}) {
+        const auto later = Alarms(Endpoint(), static_cast<unsigned>(received));
+        ASSERT_FALSE(later.empty());
+        EXPECT_EQ(later[0].m_strActor, std::to_string(received));
+        EXPECT_EQ(later[0].m_strMessage, all[received].m_strMessage);
+    }
+}
+
+TEST_F(GatewayOperations, HistoryRangeIsDeletedAndAnUnrecordedTagIsNotNamed)
+{
+    std::vector<std::time_t> times;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while ((times = HistoryTimes(Endpoint(), kSpeed, 0, std::time(nullptr) + 86400)).empty()
+           && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    ASSERT_FALSE(times.empty());
+    const std::time_t newest = times.back();
+
+    EXPECT_EQ(DeleteHistory(Endpoint(), kSpeed, 0, newest), std::vector<std::string>{kSpeed});
+    EXPECT_TRUE(HistoryTimes(Endpoint(), kSpeed, 0, newest).empty());
+    EXPECT_TRUE(DeleteHistory(Endpoint(), "Line1.Port1.Pump.Running", 0, newest).empty())
+        << "a tag without history is not reported as deleted";
+}
+
+TEST_F(GatewayOperations, RebootKeepsTheConfigurationAndIsReported)
+{
+    const std::size_t before = Alarms(Endpoint(), 0).size();
+    CGatewayCall call(Endpoint(), "SetCommand");
+    _SetCommand request;
+    request.soap_default(&call.Proxy());
+    request.szFirmWare = const_cast<char*>(kProductIdentifier);
+    request.nActionID = 1;
+    _SetCommandResponse response;
+    ASSERT_EQ(call.Proxy().SetCommand(nullptr, nullptr, &request, response), SOAP_OK);
+
+    const auto after = Alarms(Endpoint(), static_cast<unsigned>(before));
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after[0].m_strMessage, "Gateway restarted");
+
+    CGatewayCall config(Endpoint(), "GetConfigFile");
+    _GetConfigFile configRequest;
+    configRequest.soap_default(&config.Proxy());
+    _GetConfigFileResponse configResponse;
+    ASSERT_EQ(config.Proxy().GetConfigFile(nullptr, nullptr, &configRequest, configResponse), SOAP_OK);
+    ASSERT_NE(configResponse.GetConfigFileResult, nullptr);
+    EXPECT_EQ(configResponse.GetConfigFileResult->Driver_.size(), 2u);
+}
+
+// A project file opened by the tool and served by the stand-in (which reads the file on its own)
+// comes back through the download as the same project.
+class ConfigurationRoundTrip : public ::testing::TestWithParam<std::string> {
+protected:
+    ConfigurationRoundTrip() { SetProgramDirectory(VELMORA_BIN_DIR); }
+    ~ConfigurationRoundTrip() override
+    {
+        ServerSettings() = CServerSettings{};
+        SetProgramDirectory({});
+    }
+};
+
+TEST_P(ConfigurationRoundTrip, DownloadedProjectEqualsTheServedFile)
+{
+    const std::string& path = GetParam();
+    CDoc original;
+    ASSERT_TRUE(original.OnOpenDocument(path));
+    const CServerSettings opened = ServerSettings();
+    CRunningRuntime runtime(path);
+    ServerSettings() = CServerSettings{};
+
+    RecordingSink sink;
+    CDoc received;
+    ASSERT_TRUE(DownloadProject(received, runtime.Endpoint()));
+    EXPECT_TRUE(sink.Errors().empty()) << sink.Errors().front();
+
+    ExpectSameProject(original, received);
+    const CServerSettings& got = ServerSettings();
+    EXPECT_EQ(std::make_tuple(opened.Port, opened.DeviceID, opened.EnablePort, opened.ComPort, opened.BaudRate,
+                              opened.DataBits, opened.StopBits, opened.Paritybits, opened.WhichPort),
+              std::make_tuple(got.Port, got.DeviceID, got.EnablePort, got.ComPort, got.BaudRate, got.DataBits,
+                              got.StopBits, got.Paritybits, got.WhichPort));
+
+    // Every tag, status tag and internal variable of the downloaded project is read live under
+    // the name the tool builds for it.
+    std::vector<std::string> names;
+    for (const auto& driver : received.Drivers())
+        for (const auto& channel : driver->GetChildren())
+            for (const auto& node : channel->GetChildren()) {
+                const auto& device = static_cast<const CDevice&>(*node);
+                for (const auto& tag : device.GetTags())
+                    names.push_back(tag->GetFullName());
+                for (std::size_t g = 0; g < device.GetGroupCount(); ++g)
+                    for (const auto& tag : device.GetGroup(g)->GetTags())
+                        names.push_back(tag->GetFullName());
+                if (device.GetCommStatusTag())
+                    names.push_back(device.GetCommStatusTag()->GetFullName());
+            }
+    for (const auto& tag : received.Variables())
+        names.push_back(tag->GetFullName());
+    int status = -1;
+    const std::vector<CReadItem> items = ReadItems(runtime.Endpoint(), names, &status);
+    ASSERT_EQ(status, SOAP_OK);
+    ASSERT_EQ(items.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(items[i].m_strName, names[i]);
+        EXPECT_TRUE(items[i].m_bHasValue) << names[i];
+    }
+
+    // The configuration carries everything that the project file holds.
+    CXmlDoc originalXml, receivedXml;
+    original.SaveXml(originalXml);
+    received.SaveXml(receivedXml);
+    EXPECT_EQ(originalXml.GetDocText(), receivedXml.GetDocText());
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, ConfigurationRoundTrip,
+                         ::testing::Values(std::string(VELMORA_BIN_DIR "/Sample.vmp"),
+                                           std::string(VELMORA_FIXTURE_DIR "/International.vmp")),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.index == 0 ? std::string("Sample") : std::string("International");
+                         });
