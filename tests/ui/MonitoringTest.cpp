@@ -240,12 +240,13 @@ TEST_F(MonitoringTest, TheThreadReadsNamesOnlyAndTagsMayGoWhileACallIsOpen)
 
     std::lock_guard lock(outcomesMutex);
     ASSERT_FALSE(outcomes.empty());
-    for (const SReadOutcome& o : outcomes) {
-        // Emptying the project began a new monitoring generation: the late outcome is dropped.
-        EXPECT_FALSE(ApplyReadOutcome(m_sample.m_doc, o, thread.Session(), thread.ListVersion()));
-        // Even applied as current it only looks names up, and finds nothing.
+    // Emptying the project began a new monitoring generation: the outcome of the Read that was
+    // open then is dropped.
+    EXPECT_NE(outcomes.front().session, thread.Session());
+    EXPECT_FALSE(ApplyReadOutcome(m_sample.m_doc, outcomes.front(), thread.Session(), thread.ListVersion()));
+    // Applied as current, any outcome only looks names up, and finds nothing.
+    for (const SReadOutcome& o : outcomes)
         EXPECT_TRUE(ApplyReadOutcome(m_sample.m_doc, o, o.session, o.listVersion));
-    }
 }
 
 TEST_F(MonitoringTest, TheThreadSendsNoReadWithoutItemsAndIdlesWhileMonitoringIsOff)
