@@ -108,10 +108,15 @@ protected:
     std::string ArgumentOfRuntime()
     {
         const std::string path = (m_dir / "program" / kLocalRuntimeName).string() + ".argument";
-        for (int i = 0; i < 1000 && !fs::exists(path); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(path);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        // The file appears before the script has written into it: wait for its text.
+        std::string text;
+        for (int i = 0; i < 1000 && text.empty(); ++i) {
+            std::ifstream in(path);
+            text.assign(std::istreambuf_iterator<char>(in), {});
+            if (text.empty())
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return text;
     }
 
     std::string Project() const { return (m_dir / "Project.vmp").string(); }
