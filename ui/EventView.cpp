@@ -181,7 +181,7 @@ bool CEventView::ExecuteCommand(int id)
 
 bool CEventView::SaveLogTo(const std::string& path) const
 {
-    return WriteLogFile(path, EncodeLogExport(m_model.ExportLines()));
+    return WriteLogFile(path, m_model.ExportLines());
 }
 
 void CEventView::SaveLog()
