@@ -334,19 +334,31 @@ void LoadFromRoot(CDoc& doc, const CRoot& root)
     doc.AdoptProject(project);
 }
 
-bool DownloadProject(CDoc& doc, const CGatewayEndpoint& endpoint)
+std::unique_ptr<CReceivedConfiguration> FetchConfiguration(const CGatewayEndpoint& endpoint)
 {
-    CGatewayCall call(endpoint, "GetConfigFile");
+    auto received = std::make_unique<CReceivedConfiguration>(endpoint);
     _GetConfigFile request;
-    _GetConfigFileResponse response;
-    const int status = call.Proxy().GetConfigFile(nullptr, nullptr, &request, response);
-    if (status != SOAP_OK || !response.GetConfigFileResult) {
+    const int status = received->m_call.Proxy().GetConfigFile(nullptr, nullptr, &request, received->m_response);
+    if (status != SOAP_OK || received->Root() == nullptr) {
         LogEventRes(EVENT_ERROR, kIdDownloadFailed);
-        return false;
+        return nullptr;
     }
-    LoadFromRoot(doc, *response.GetConfigFileResult);
+    return received;
+}
+
+void ApplyConfiguration(CDoc& doc, const CReceivedConfiguration& received)
+{
+    LoadFromRoot(doc, *received.Root());
     LogEventRes(EVENT_INFO, kIdDownloaded);
     doc.UpdateAllViews(nullptr, HINT_PROJECT_LOADED);
     doc.SetModified(true);
+}
+
+bool DownloadProject(CDoc& doc, const CGatewayEndpoint& endpoint)
+{
+    const std::unique_ptr<CReceivedConfiguration> received = FetchConfiguration(endpoint);
+    if (!received)
+        return false;
+    ApplyConfiguration(doc, *received);
     return true;
 }

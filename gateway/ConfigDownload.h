@@ -7,6 +7,7 @@
 
 #include "gateway/GatewayClient.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -55,3 +56,27 @@ void LoadFromRoot(CDoc& doc, const CRoot& root);
 // 1060 and posts 143 (information). Otherwise posts 144 (error) and leaves the open project as
 // it was. TRUE when the project was replaced.
 bool DownloadProject(CDoc& doc, const CGatewayEndpoint& endpoint);
+
+// A configuration received from a gateway, kept together with the proxy that holds it, so that
+// it can be received on one thread and built into the project on another.
+class CReceivedConfiguration {
+public:
+    explicit CReceivedConfiguration(const CGatewayEndpoint& endpoint) : m_call(endpoint, "GetConfigFile") {}
+    CReceivedConfiguration(const CReceivedConfiguration&) = delete;
+    CReceivedConfiguration& operator=(const CReceivedConfiguration&) = delete;
+
+    // The received tree; null when none arrived.
+    const CRoot* Root() const { return m_response.GetConfigFileResult; }
+
+private:
+    friend std::unique_ptr<CReceivedConfiguration> FetchConfiguration(const CGatewayEndpoint& endpoint);
+    CGatewayCall m_call;
+    _GetConfigFileResponse m_response;
+};
+
+// Any thread (touches no document): calls GetConfigFile at the endpoint. Null, with 144 posted
+// (error), when the call failed or the reply held no configuration.
+std::unique_ptr<CReceivedConfiguration> FetchConfiguration(const CGatewayEndpoint& endpoint);
+// GUI thread: replaces the open project by the received configuration, marks the document
+// modified, sends 1060 and posts 143 (information). Never fails.
+void ApplyConfiguration(CDoc& doc, const CReceivedConfiguration& received);

@@ -165,12 +165,13 @@ bool CUnicodeTextFile::Open(const std::string& fileName, std::uint32_t flags, st
     return true;
 }
 
-void CUnicodeTextFile::Close()
+bool CUnicodeTextFile::Close()
 {
-    if (m_file != nullptr) {
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
+    if (m_file == nullptr)
+        return true;
+    const bool flushed = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    return flushed;
 }
 
 bool CUnicodeTextFile::WriteBytes(const void* data, std::size_t size)

@@ -32,7 +32,8 @@ public:
     // Opens the file (UTF-8 path) after ProcessFlags; false with the reason in *error (when
     // given) when it cannot be opened. The position is 0.
     bool Open(const std::string& fileName, std::uint32_t flags, std::error_code* error = nullptr);
-    void Close();
+    // Closes the file; false when it was open and its last buffered bytes could not be written.
+    bool Close();
     bool IsOpen() const { return m_file != nullptr; }
 
     // Writes the UTF-8 text unchanged (the caller supplies "\r\n"): as UTF-16LE, after the

@@ -86,10 +86,12 @@ CommandUi Rule(int id, const CommandState& s)
     case ID_TOOLS_STOP_MONITOR:
         return {s.monitoring, false};
     case ID_GATEWAY_SETTING:
-    case ID_GATEWAY_DOWNLOAD:
         return {idle && remote, false};
+    // One transfer at a time: a second would replace or send a project under the first.
+    case ID_GATEWAY_DOWNLOAD:
+        return {idle && remote && !s.gatewayTransferBusy, false};
     case ID_GATEWAY_UPLOAD:
-        return {idle && remote && s.totalItems > 0, false};
+        return {idle && remote && s.totalItems > 0 && !s.gatewayTransferBusy, false};
     default:
         return {true, false};
     }

@@ -37,6 +37,7 @@ struct CommandState {
     bool logErrorsOnly = false;
     bool toolbarVisible = true;
     bool statusBarVisible = true;
+    bool gatewayTransferBusy = false; // a download or upload is under way
     unsigned clipboardFormats = 0;    // ClipboardFormatBit
     std::set<int> handledCommands;    // commands some pane, the frame, the application or the document carries out
 };

@@ -85,6 +85,11 @@ bool CDocCommands::SaveAs()
     return !path.empty() && m_doc.OnSaveDocument(path);
 }
 
+bool CDocCommands::Save()
+{
+    return m_doc.GetPathName().empty() ? SaveAs() : m_doc.DoFileSave();
+}
+
 bool CDocCommands::ExecuteCommand(int id)
 {
     switch (id) {
@@ -101,10 +106,7 @@ bool CDocCommands::ExecuteCommand(int id)
                 OpenProject(path);
         return true;
     case ID_FILE_SAVE:
-        if (m_doc.GetPathName().empty())
-            SaveAs();
-        else
-            m_doc.DoFileSave();
+        Save();
         return true;
     case ID_FILE_SAVE_AS:
         SaveAs();

@@ -6,6 +6,8 @@
 #include "ui/LogExport.h"
 #include "ui/WxText.h"
 
+#include <algorithm>
+
 #include <wx/artprov.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -58,6 +60,20 @@ CEventView::CEventView(wxWindow* parent)
 
     if (const CProfile* profile = AppProfile())
         m_model.SetErrorsOnly(profile->GetInt(kSection, "Log Errors Only", 0) != 0);
+    // Until the user has sized it, the text column takes the width the date and time leave.
+    const CProfile* profile = AppProfile();
+    m_fillTextColumn = profile == nullptr || profile->GetInt(kSection, "2", -1) < 0;
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (m_fillTextColumn) {
+            const int rest = GetClientSize().x - GetColumnWidth(0) - GetColumnWidth(1);
+            SetColumnWidth(2, std::max(kCreationWidth, rest));
+        }
+    });
+    Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent& event) {
+        m_fillTextColumn = false;
+        event.Skip();
+    });
 
     Bind(wxEVT_TIMER, &CEventView::OnTimer, this, m_timer.GetId());
     Bind(wxEVT_KEY_DOWN, &CEventView::OnKeyDown, this);
@@ -181,7 +197,7 @@ bool CEventView::ExecuteCommand(int id)
 
 bool CEventView::SaveLogTo(const std::string& path) const
 {
-    return WriteLogFile(path, EncodeLogExport(m_model.ExportLines()));
+    return WriteLogFile(path, m_model.ExportLines());
 }
 
 void CEventView::SaveLog()

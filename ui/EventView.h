@@ -69,4 +69,5 @@ private:
     std::unique_ptr<wxItemAttr> m_errorAttr;
     std::function<void(wxWindow*)> m_nextPane;
     bool m_layoutStored = false;
+    bool m_fillTextColumn = false;
 };

@@ -1,39 +1,42 @@
 #include "ui/LogExport.h"
 
+#include "model/TextUtil.h"
+#include "model/UnicodeTextFile.h"
 #include "platform/CodePage.h"
 #include "ui/EventLogModel.h"
 
-#include <fstream>
 
 namespace {
 
-void AppendUtf16Le(std::string& out, std::string_view utf8)
+// The text as UTF-16, invalid UTF-8 sequences replaced by U+FFFD, what is valid kept.
+std::u16string ToUtf16Repaired(std::string_view utf8)
 {
+    if (auto w = Utf8ToWide(utf8))
+        return std::move(*w);
     std::u16string wide;
-    if (auto w = Utf8ToWide(utf8)) {
-        wide = std::move(*w);
-    } else {
-        // Keep what is valid: convert character by character, replacing what is not.
-        for (std::size_t i = 0; i < utf8.size();) {
-            std::size_t len = 1;
-            const auto lead = static_cast<unsigned char>(utf8[i]);
-            if (lead >= 0xF0) len = 4;
-            else if (lead >= 0xE0) len = 3;
-            else if (lead >= 0xC0) len = 2;
-            auto piece = Utf8ToWide(utf8.substr(i, len));
-            if (piece && i + len <= utf8.size()) {
-                wide += *piece;
-                i += len;
-            } else {
-                wide += u'\uFFFD';
-                i += 1;
-            }
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t len = 1;
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead >= 0xF0) len = 4;
+        else if (lead >= 0xE0) len = 3;
+        else if (lead >= 0xC0) len = 2;
+        auto piece = i + len <= utf8.size() ? Utf8ToWide(utf8.substr(i, len)) : std::nullopt;
+        if (piece) {
+            wide += *piece;
+            i += len;
+        } else {
+            wide += u'\uFFFD';
+            i += 1;
         }
     }
-    for (char16_t c : wide) {
-        out += static_cast<char>(c & 0xFF);
-        out += static_cast<char>((c >> 8) & 0xFF);
-    }
+    return wide;
+}
+
+// One line of the file, "date,time,text\r\n", as valid UTF-8.
+std::string ExportLine(const SEventLine& line)
+{
+    const std::string text = FormatText("%s,%s,%s\r\n", {line.date, line.time, line.text});
+    return WideToUtf8(ToUtf16Repaired(text)).value_or(std::string());
 }
 
 } // namespace
@@ -41,23 +44,21 @@ void AppendUtf16Le(std::string& out, std::string_view utf8)
 std::string EncodeLogExport(const std::vector<SEventLine>& lines)
 {
     std::string out = "\xFF\xFE";
-    for (const auto& line : lines) {
-        AppendUtf16Le(out, line.date);
-        AppendUtf16Le(out, ",");
-        AppendUtf16Le(out, line.time);
-        AppendUtf16Le(out, ",");
-        AppendUtf16Le(out, line.text);
-        AppendUtf16Le(out, "\r\n");
-    }
+    for (const auto& line : lines)
+        for (char16_t c : ToUtf16Repaired(ExportLine(line))) {
+            out += static_cast<char>(c & 0xFF);
+            out += static_cast<char>((c >> 8) & 0xFF);
+        }
     return out;
 }
 
-bool WriteLogFile(const std::string& path, const std::string& bytes)
+bool WriteLogFile(const std::string& path, const std::vector<SEventLine>& lines)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
+    CUnicodeTextFile file;
+    if (!file.Open(path, CUnicodeTextFile::modeCreate | CUnicodeTextFile::modeWrite | CUnicodeTextFile::modeWriteUnicode))
         return false;
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return !file.fail();
+    bool ok = file.WriteString({});  // the byte-order mark, also for an empty log
+    for (const auto& line : lines)
+        ok = ok && file.WriteString(ExportLine(line));
+    return file.Close() && ok;
 }

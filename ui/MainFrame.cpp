@@ -3,6 +3,7 @@
 #include "model/Globals.h"
 #include "model/StringTable.h"
 #include "model/TextUtil.h"
+#include "model/UserInterface.h"
 #include "platform/Profile.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTarget.h"
@@ -544,6 +545,7 @@ CommandState CMainFrame::BuildCommandState(int id) const
         s.showAscii = m_document->ShowAscii();
     }
     s.activePane = m_activePane;
+    s.gatewayTransferBusy = m_gatewayBusy && m_gatewayBusy();
     s.eventLogHasEntries = m_eventView->Model().ShownCount() > 0;
     s.eventLogHasSelection = m_eventView->HasSelection();
     s.logErrorsOnly = m_eventView->Model().ErrorsOnly();
@@ -668,15 +670,21 @@ void CMainFrame::OpenHelpDocument(unsigned stringId)
     wxBusyCursor wait;
     const std::string path = HelpDocumentPath(LoadResString(stringId));
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return;  // a missing document is not reported
-    wxLogNull quiet;
-    wxLaunchDefaultApplication(ToWx(path));
+    bool opened = false;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        wxLogNull quiet;
+        opened = wxLaunchDefaultApplication(ToWx(path));
+    }
+    if (!opened)
+        UserInterface().ShowMessage(FormatText("Cannot open the help document '%s'.", {path}), UiIcon::Warning);
 }
 
 void CMainFrame::OnDropFiles(wxDropFilesEvent& event)
 {
     if (m_document == nullptr || event.GetNumberOfFiles() <= 0)
+        return;
+    // Like File Open: a modified project is offered for saving first.
+    if (!m_document->CanClose())
         return;
     m_document->OpenProject(FromWx(event.GetFiles()[0]));
     UpdateTitle();

@@ -41,6 +41,9 @@ public:
     // stop must return only after the worker has been joined.
     void SetWorkerHooks(std::function<void()> start, std::function<void()> stop);
 
+    // Whether a gateway transfer is under way (Download and Upload are disabled meanwhile).
+    void SetGatewayBusyQuery(std::function<bool()> busy) { m_gatewayBusy = std::move(busy); }
+
     // First call only: restores the placement from the profile and starts the workers.
     void ActivateFrame();
     // Writes the placement to the application profile; nothing without a profile.
@@ -99,6 +102,7 @@ private:
     const CRecentFileList* m_recent = nullptr;
     wxMenu* m_fileMenu = nullptr;
     std::function<void()> m_startWorkers, m_stopWorkers;
+    std::function<bool()> m_gatewayBusy;
     ActivePane m_activePane = ActivePane::Tree;
     bool m_activated = false;
     bool m_closing = false;

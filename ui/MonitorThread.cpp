@@ -80,8 +80,8 @@ void CMonitorThread::Cycle()
         afterCall = m_afterCall;
     }
     outcome.session = Session();
-    // Nothing is sent when there is no item.
-    if (!outcome.requested.empty()) {
+    // Nothing is sent when there is no item, or to fill a list nobody can see.
+    if (!outcome.requested.empty() && m_listVisible) {
         outcome.status = m_client.Read(outcome.requested, outcome.readings);
         if (m_deliver)
             m_deliver(std::move(outcome));

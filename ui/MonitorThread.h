@@ -42,6 +42,9 @@ public:
     void NewSession() { NewMonitorGeneration(); }
     std::uint64_t Session() const { return CurrentMonitorGeneration(); }
     std::uint64_t ListVersion() const;
+    // Any thread: whether the tag list is visible; while it is not, no Read is sent (the
+    // messages are still polled). Visible from the start.
+    void SetListVisible(bool visible) { m_listVisible = visible; }
 
     // The waits of a cycle (tests shorten them).
     void SetWaits(std::chrono::milliseconds afterCall, std::chrono::milliseconds idle);
@@ -61,5 +64,6 @@ private:
     std::chrono::milliseconds m_afterCall{250};
     std::chrono::milliseconds m_idle{100};
     bool m_stop = false;
+    std::atomic<bool> m_listVisible{true};
     std::thread m_worker;
 };

@@ -4,6 +4,7 @@
 
 #include "model/Doc.h"
 #include "model/Globals.h"
+#include "model/StringTable.h"
 #include "model/TagItem.h"
 #include "platform/Profile.h"
 #include "ui/MainFrame.h"
@@ -14,11 +15,13 @@
 
 #include <wx/filedlg.h>
 #include <wx/textdlg.h>
+#include <wx/weakref.h>
 
 CProjectSession::CProjectSession()
     : m_doc(std::make_unique<CDoc>()), m_commands(*m_doc), m_client(m_endpoint),
       m_writeQueue([this](const std::string& itemId, const std::string& value) { SoapWrite(m_client, itemId, value); })
 {
+    m_gateway = std::make_unique<CGatewayCommands>(*m_doc, [this] { return m_commands.Save(); });
     InstallRuntimeStopCommand(*m_doc);
     RefreshEndpoint();
 }
@@ -26,6 +29,7 @@ CProjectSession::CProjectSession()
 CProjectSession::~CProjectSession()
 {
     m_writeQueue.Stop();
+    m_gateway.reset();
     m_doc.reset();
 }
 
@@ -76,6 +80,12 @@ CMainFrame* CProjectSession::CreateFrame()
                                      wxFD_SAVE | wxFD_OVERWRITE_PROMPT, frame));
     });
     frame->SetDocument(&m_commands);
+    frame->SetGatewayBusyQuery([this] { return m_gateway->Busy(); });
+    wxWeakRef<CMainFrame> weakFrame(frame);
+    m_gateway->SetShowStatus([weakFrame](const std::string& text) {
+        if (weakFrame)
+            weakFrame->SetStatusText(text.empty() ? ToWx(LoadResString(57345)) : ToWx(text), 0);
+    });
     frame->SetWorkerHooks([this] { m_writeQueue.Start(); }, [this] { m_writeQueue.Stop(); });
     return frame;
 }

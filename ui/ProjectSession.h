@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ui/DocumentCommands.h"
+#include "ui/GatewayCommands.h"
 #include "ui/GatewayClientIf.h"
 #include "ui/WriteQueue.h"
 
@@ -38,6 +39,8 @@ public:
 
     CDoc& Doc() { return *m_doc; }
     CDocCommands& Commands() { return m_commands; }
+    // Gateway / Download and Upload.
+    CGatewayCommands& Gateway() { return *m_gateway; }
     CWriteQueue& WriteQueue() { return m_writeQueue; }
     CSharedEndpoint& Endpoint() { return m_endpoint; }
     CTagView* TagView() const { return m_tagView; }
@@ -46,6 +49,7 @@ public:
 private:
     std::unique_ptr<CDoc> m_doc;
     CDocCommands m_commands;
+    std::unique_ptr<CGatewayCommands> m_gateway;
     CSharedEndpoint m_endpoint;
     CSoapGatewayClient m_client;
     CWriteQueue m_writeQueue;

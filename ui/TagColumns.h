@@ -27,6 +27,15 @@ unsigned TagColumnTitleId(int column);
 // The width a column gets when the profile has none: at creation, and after a language change.
 int TagColumnDefaultWidth(int column, bool afterLanguageChange = false);
 
+// A cell shows its full text as a tool tip when the text, measured in the list's font, is at
+// least as wide as the cell less 20 pixels.
+constexpr bool CellTextNeedsTip(int textWidth, int cellWidth)
+{
+    return textWidth >= cellWidth - 20;
+}
+// The most characters a tool tip shows.
+constexpr int kTagTipMaxChars = 80;
+
 // The text of the tag's cell; empty outside 0..10.
 std::string TagCellText(const CTagItem& tag, int column);
 

@@ -258,6 +258,7 @@ void CTagView::Tick()
     if (m_beforeTick)
         m_beforeTick();
     HandOverItems();
+    m_thread->SetListVisible(IsShownOnScreen());
     if (!IsShownOnScreen() || m_items.empty())
         return;
     // Only the value area: from the end of the name column to the right edge.
@@ -297,8 +298,8 @@ void CTagView::OnMotion(wxMouseEvent& event)
     }
     const wxString text = ToWx(TagCellText(*m_items[static_cast<std::size_t>(row)], column));
     // A cell whose text nearly fills it gets its full text as the tip.
-    if (GetTextExtent(text).x >= GetColumnWidth(column) - 20)
-        SetToolTip(text.Left(80));
+    if (CellTextNeedsTip(GetTextExtent(text).x, GetColumnWidth(column)))
+        SetToolTip(text.Left(kTagTipMaxChars));
     else
         UnsetToolTip();
 }

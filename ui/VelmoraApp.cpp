@@ -1,5 +1,6 @@
 #include "ui/VelmoraApp.h"
 
+#include "model/Doc.h"
 #include "model/StringTable.h"
 #include "model/UserInterface.h"
 #include "platform/Profile.h"
@@ -10,6 +11,7 @@
 #include "ui/ProjectSession.h"
 #include "ui/StartupProject.h"
 #include "ui/WxText.h"
+#include "ui/WxDocDialogs.h"
 #include "ui/WxUserInterface.h"
 
 #include <wx/aboutdlg.h>
@@ -45,6 +47,8 @@ bool CVelmoraApp::OnInit()
     m_ui = std::make_unique<CWxUserInterface>();
     SetUserInterface(m_ui.get());
     m_recent.Load(*m_profile);
+    m_dialogs = std::make_unique<CWxDocDialogs>([this] { WriteRecentFileList(); });
+    SetDocDialogs(m_dialogs.get());
 
     CreateSlaveTable();
 
@@ -80,8 +84,14 @@ bool CVelmoraApp::OnInit()
     in.programDir = m_programDir;
     in.programDirProjects = ListProjectFiles(m_programDir);
     const std::string project = ChooseStartupProject(in);
-    if (!project.empty() && !OpenProject(project))
-        return false;
+    if (!project.empty() && !OpenProject(project)) {
+        // A project named on the command line must open; one chosen automatically (a recent or
+        // a bundled file that has become unreadable) must not keep the program from starting:
+        // its error entry is logged and the program starts with an empty project.
+        if (project == in.commandLinePath)
+            return false;
+        m_session->Doc().OnNewDocument();
+    }
 
     m_frame->ActivateFrame();
     m_frame->Show(true);
@@ -94,6 +104,8 @@ int CVelmoraApp::OnExit()
     WriteRecentFileList();
     m_document = nullptr;
     m_session.reset();
+    SetDocDialogs(nullptr);
+    m_dialogs.reset();
     SetUserInterface(nullptr);
     m_ui.reset();
     SetAppProfile(nullptr);
@@ -136,6 +148,8 @@ bool CVelmoraApp::HandlesCommand(int id) const
 {
     if (id == ID_APP_ABOUT)
         return true;
+    if (m_session != nullptr && m_session->Gateway().HandlesCommand(id))
+        return true;
     const bool recent = id >= ID_FILE_MRU_FIRST && id < ID_FILE_MRU_FIRST + static_cast<int>(CRecentFileList::kSize);
     return recent && m_document != nullptr;
 }
@@ -148,10 +162,14 @@ bool CVelmoraApp::ExecuteCommand(int id)
     }
     if (!HandlesCommand(id))
         return false;
+    if (m_session->Gateway().HandlesCommand(id))
+        return m_session->Gateway().ExecuteCommand(id);
     const auto index = static_cast<std::size_t>(id - ID_FILE_MRU_FIRST);
     if (index >= m_recent.Files().size())
         return true;
     const std::string path = m_recent.Files()[index];
+    if (!m_document->CanClose())
+        return true;  // the modified project stays open
     if (!OpenProject(path)) {
         m_recent.Remove(index);  // a file that cannot be opened leaves the list
         if (m_frame != nullptr)

@@ -12,6 +12,7 @@
 class CMainFrame;
 class CProfile;
 class CProjectSession;
+class CWxDocDialogs;
 class CWxUserInterface;
 class IFrameDocument;
 
@@ -52,6 +53,7 @@ private:
 
     std::unique_ptr<CProfile> m_profile;
     std::unique_ptr<CWxUserInterface> m_ui;
+    std::unique_ptr<CWxDocDialogs> m_dialogs;
     std::unique_ptr<CProjectSession> m_session;
     CRecentFileList m_recent;
     std::string m_programDir;

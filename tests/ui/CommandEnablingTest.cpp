@@ -83,6 +83,10 @@ TEST(CommandEnabling, RulesOfTheFrame)
         {"upload without items", ID_GATEWAY_UPLOAD, [](CommandState&) {}, false, false},
         {"upload with items, remote, idle", ID_GATEWAY_UPLOAD, [](CommandState& s) { s.totalItems = 1; }, true, false},
         {"upload while monitoring", ID_GATEWAY_UPLOAD, [](CommandState& s) { s.totalItems = 1; s.monitoring = true; }, false, false},
+        {"upload in local mode", ID_GATEWAY_UPLOAD, [](CommandState& s) { s.totalItems = 1; s.monitorMode = 1; }, false, false},
+        {"download while monitoring", ID_GATEWAY_DOWNLOAD, [](CommandState& s) { s.monitoring = true; }, false, false},
+        {"download while a transfer runs", ID_GATEWAY_DOWNLOAD, [](CommandState& s) { s.gatewayTransferBusy = true; }, false, false},
+        {"upload while a transfer runs", ID_GATEWAY_UPLOAD, [](CommandState& s) { s.totalItems = 1; s.gatewayTransferBusy = true; }, false, false},
         {"toolbar check follows the bar", ID_VIEW_TOOLBAR, [](CommandState& s) { s.toolbarVisible = false; }, true, false},
     };
     for (const auto& c : cases) {

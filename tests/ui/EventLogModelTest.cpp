@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -135,11 +138,18 @@ TEST(EventLogModel, LongDateTextsAreCutAndInvalidTextIsReplaced)
     EXPECT_EQ(bytes.substr(bytes.size() - 10), std::string("x\0" "\xFD\xFF" "y\0" "\r\0" "\n\0", 10));
 }
 
-TEST(EventLogModel, WriteLogFileReportsFailure)
+TEST(EventLogModel, WriteLogFileWritesTheExportBytesAndReportsFailure)
 {
     const std::string path = (std::filesystem::temp_directory_path() / "velmora-log-test.log").string();
-    ASSERT_TRUE(WriteLogFile(path, "\xFF\xFE"));
-    EXPECT_EQ(std::filesystem::file_size(path), 2u);
+    const auto fileBytes = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<SEventLine> lines = {{"D0", "T0", "a,b"}, {"D1", "T1", "x\xFFy \xF0\x9F\x98\x80"}};
+    ASSERT_TRUE(WriteLogFile(path, lines));
+    EXPECT_EQ(fileBytes(), EncodeLogExport(lines));  // one mark, CR LF not doubled, bad bytes as U+FFFD
+    ASSERT_TRUE(WriteLogFile(path, {}));               // truncated; an empty log is still a UTF-16 file
+    EXPECT_EQ(fileBytes(), std::string("\xFF\xFE", 2));
     std::filesystem::remove(path);
-    EXPECT_FALSE(WriteLogFile("/nonexistent-dir/velmora.log", "x"));
+    EXPECT_FALSE(WriteLogFile("/nonexistent-dir/velmora.log", lines));
 }

@@ -270,6 +270,20 @@ TEST_F(MonitoringTest, TheThreadSendsNoReadWithoutItemsAndIdlesWhileMonitoringIs
     EXPECT_TRUE(m_gateway.m_messageRequests.empty());
 }
 
+TEST_F(MonitoringTest, AHiddenListSendsNoReadButMessagesAreStillPolled)
+{
+    CMonitorThread thread(m_gateway, {});
+    thread.SetItems({"Line1.Ethernet.Press.Running"});
+    thread.SetListVisible(false);
+    thread.SetWaits(std::chrono::milliseconds(1), std::chrono::milliseconds(1));
+    ASSERT_TRUE(thread.Start());
+    ASSERT_TRUE(m_gateway.WaitFor([](CFakeGateway& g) { return g.m_messageRequests.size() >= 2; }));
+    EXPECT_TRUE(m_gateway.m_reads.empty());
+    thread.SetListVisible(true);
+    ASSERT_TRUE(m_gateway.WaitFor([](CFakeGateway& g) { return !g.m_reads.empty(); }));
+    thread.Stop();
+}
+
 TEST(MonitorThreadItems, ANewListGetsANewVersionAndSessionsCount)
 {
     CFakeGateway gateway;

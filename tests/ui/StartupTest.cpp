@@ -1,4 +1,7 @@
+#include "model/ProgramDirectory.h"
+#include "model/StringTable.h"
 #include "platform/Profile.h"
+#include "ui/ProgramDir.h"
 #include "ui/RecentFiles.h"
 #include "ui/StartupProject.h"
 #include "ui/WindowPlacement.h"
@@ -112,4 +115,17 @@ TEST(RecentFiles, KeepsFourNewestFirstAndRewritesTheSection)
     loaded.Load(reread);
     EXPECT_EQ(loaded.Files(), list.Files());
     EXPECT_EQ(loaded.First(), "/c.vmp");
+}
+
+TEST(HelpDocuments, EveryHelpCommandFindsItsPdfInTheProgramDirectory)
+{
+    SetProgramDirectory(VELMORA_BIN_DIR);
+    for (const unsigned id : {123u, 124u, 125u}) {
+        const std::string path = HelpDocumentPath(LoadResString(id));
+        std::ifstream in(path, std::ios::binary);
+        char head[5] = {};
+        in.read(head, 5);
+        EXPECT_EQ("%PDF-", std::string(head, 5)) << path;
+    }
+    SetProgramDirectory({});
 }

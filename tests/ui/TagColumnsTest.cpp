@@ -1,5 +1,6 @@
 // The tag list's cell texts and its sort comparison.
 #include "model/TagItem.h"
+#include "model/StringTable.h"
 #include "ui/TagColumns.h"
 
 #include <gtest/gtest.h>
@@ -67,4 +68,34 @@ TEST(TagColumns, CellTextsShowTheirOwnFields)
     EXPECT_EQ(10003u, TagColumnTitleId(TAGCOL_REGISTER_ADDRESS));
     EXPECT_EQ(100, TagColumnDefaultWidth(TAGCOL_TIMESTAMP));
     EXPECT_EQ(80, TagColumnDefaultWidth(TAGCOL_TIMESTAMP, true));
+}
+
+TEST(TagColumns, TitlesAndWidthsOfTheElevenColumns)
+{
+    struct Column {
+        const char* title;
+        int atCreation, afterLanguageChange;
+    };
+    const Column columns[kTagColumnCount] = {
+        {"Item ID", 120, 120},       {"Register Type", 120, 80},          {"Register Address", 80, 80},
+        {"DataType", 80, 120},       {"Value", 80, 80},                   {"Quality", 80, 100},
+        {"Timestamp", 100, 80},      {"Modbus Register Type", 120, 80},   {"Modbus Register Address", 120, 80},
+        {"Update Count", 80, 80},    {"Description", 120, 120},
+    };
+    for (int c = 0; c < kTagColumnCount; ++c) {
+        EXPECT_EQ(columns[c].title, LoadResString(TagColumnTitleId(c))) << c;
+        EXPECT_EQ(columns[c].atCreation, TagColumnDefaultWidth(c)) << c;
+        EXPECT_EQ(columns[c].afterLanguageChange, TagColumnDefaultWidth(c, true)) << c;
+    }
+    EXPECT_EQ(0u, TagColumnTitleId(kTagColumnCount));
+}
+
+TEST(TagColumns, ToolTipOnlyForCellsTheTextNearlyFills)
+{
+    struct Case {
+        int text, cell;
+        bool tip;
+    } cases[] = {{79, 100, false}, {80, 100, true}, {150, 100, true}, {0, 20, true}, {0, 21, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.tip, CellTextNeedsTip(c.text, c.cell)) << c.text << " in " << c.cell;
 }

@@ -1,0 +1,196 @@
+#include "ui/GatewayCommands.h"
+
+#include "gateway/ConfigDownload.h"
+#include "gateway/UploadPacket.h"
+#include "model/Doc.h"
+#include "model/EventLog.h"
+#include "model/Globals.h"
+#include "model/StringTable.h"
+#include "model/TextUtil.h"
+#include "model/UserInterface.h"
+#include "platform/Profile.h"
+#include "ui/CommandIds.h"
+#include "ui/UploadGate.h"
+
+#include <wx/app.h>
+
+#include <filesystem>
+
+namespace {
+
+constexpr unsigned kIdSaveFirst = 142;
+
+std::function<bool(CDoc&)> FetchFromGateway(const CGatewayEndpoint& endpoint)
+{
+    std::shared_ptr<CReceivedConfiguration> received = FetchConfiguration(endpoint);
+    if (!received)
+        return {};
+    return [received](CDoc& doc) {
+        ApplyConfiguration(doc, *received);
+        return true;
+    };
+}
+
+// The host of "host[:port]": the upload goes to its own UDP port.
+std::string HostOf(const std::string& address)
+{
+    const auto colon = address.find(':');
+    return colon == std::string::npos ? address : address.substr(0, colon);
+}
+
+} // namespace
+
+CGatewayCommands::CGatewayCommands(CDoc& doc, std::function<bool()> saveProject)
+    : m_doc(doc), m_save(std::move(saveProject)), m_fetch(FetchFromGateway),
+      m_self(std::make_shared<CGatewayCommands*>(this))
+{
+    m_post = [](std::function<void()> work) {
+        if (wxTheApp != nullptr)
+            wxTheApp->CallAfter(std::move(work));
+    };
+}
+
+CGatewayCommands::~CGatewayCommands()
+{
+    m_self.reset();
+    m_upload.Cancel();
+    m_upload.Join();
+    JoinWorker();
+}
+
+void CGatewayCommands::JoinWorker()
+{
+    if (m_download.joinable())
+        m_download.join();
+}
+
+CGatewayEndpoint CGatewayCommands::GatewayEndpoint()
+{
+    if (const CProfile* profile = AppProfile())
+        return ReadGatewayEndpoint(*profile, GatewayMode::Remote, 2);
+    return CGatewayEndpoint{};
+}
+
+void CGatewayCommands::Post(std::function<void()> work)
+{
+    std::weak_ptr<CGatewayCommands*> weak = m_self;
+    m_post([weak, work = std::move(work)] {
+        if (weak.lock())
+            work();
+    });
+}
+
+void CGatewayCommands::Finish()
+{
+    m_busy = false;
+    if (m_showStatus)
+        m_showStatus({});
+}
+
+bool CGatewayCommands::HandlesCommand(int id) const
+{
+    return id == ID_GATEWAY_DOWNLOAD || id == ID_GATEWAY_UPLOAD;
+}
+
+bool CGatewayCommands::ExecuteCommand(int id)
+{
+    if (id == ID_GATEWAY_DOWNLOAD)
+        Download();
+    else if (id == ID_GATEWAY_UPLOAD)
+        Upload();
+    else
+        return false;
+    return true;
+}
+
+bool CGatewayCommands::Download()
+{
+    if (m_busy || g_bMonitoring)
+        return false;
+    if (m_doc.IsModified() &&
+        UserInterface().Ask(LoadResString(kIdSaveFirst), UiButtons::YesNo) == UiAnswer::Yes &&
+        !(m_save && m_save()))
+        return false;  // the project the user wanted kept is not saved: nothing is replaced
+    JoinWorker();
+    m_busy = true;
+    const CGatewayEndpoint endpoint = GatewayEndpoint();
+    if (m_showStatus)
+        m_showStatus(FormatText("Downloading the project from %s...", {endpoint.m_strRemoteAddress}));
+    Fetch fetch = m_fetch;
+    m_download = std::thread([this, endpoint, fetch] {
+        // Worker: only the network call; the project is replaced on the GUI thread.
+        std::function<bool(CDoc&)> apply = fetch ? fetch(endpoint) : std::function<bool(CDoc&)>{};
+        Post([this, apply] {
+            if (apply)
+                apply(m_doc);
+            Finish();
+        });
+    });
+    return true;
+}
+
+bool CGatewayCommands::Upload()
+{
+    if (m_busy || g_bMonitoring)
+        return false;
+    SUploadGateChecks checks;
+    checks.linkRegisters = [this] { return m_doc.LinkModbusRegisters(); };
+    checks.comPortsValid = [this] { return m_doc.CheckComPorts(); };
+    checks.saveProject = [this] {
+        m_doc.SetModified(true);
+        if (m_save)
+            m_save();
+    };
+    checks.serverRegisterTotal = [this] { return m_doc.AI + m_doc.AO + m_doc.BI + m_doc.BO; };
+    checks.totalItems = [] { return g_nTotalItems.load(); };
+    checks.projectFileExists = [this] {
+        std::error_code ec;
+        return !m_doc.GetPathName().empty() && std::filesystem::is_regular_file(m_doc.GetPathName(), ec);
+    };
+    if (const unsigned refusal = CheckUploadGate(checks); refusal != 0) {
+        UserInterface().ShowMessage(LoadResString(refusal), refusal == 145 ? UiIcon::Warning : UiIcon::Information);
+        return false;
+    }
+
+    const std::string path = m_doc.GetPathName();
+    CUploadQueue queue;
+    std::string error;
+    if (!queue.Build(path, error)) {
+        LogEvent(EVENT_ERROR, FormatText("Failed to upload '%s' project!", {path}));
+        LogEvent(EVENT_ERROR, error);
+        return false;
+    }
+    m_upload.Join();
+    const std::string host = HostOf(GatewayEndpoint().m_strRemoteAddress);
+    m_busy = true;
+    if (m_showStatus)
+        m_showStatus(FormatText("Uploading '%s' to %s...", {path, host}));
+    const bool started = m_upload.Start(
+        queue, host, m_uploadOptions,
+        [this, path](std::size_t acknowledged, std::size_t total) {
+            Post([this, path, acknowledged, total] {
+                if (m_showStatus)
+                    m_showStatus(FormatText("Uploading '%s': %d of %d packets",
+                                            {path, IntToText(static_cast<int>(acknowledged)),
+                                             IntToText(static_cast<int>(total))}));
+            });
+        },
+        [this, path](const CUploadResult& result) {
+            Post([this, path, result] {
+                if (result.Succeeded) {
+                    LogEvent(EVENT_INFO, FormatText("Succeed to upload '%s' project!", {path}));
+                } else {
+                    LogEvent(EVENT_ERROR, FormatText("Failed to upload '%s' project!", {path}));
+                    if (!result.Error.empty())
+                        LogEvent(EVENT_ERROR, result.Error);
+                }
+                Finish();
+            });
+        });
+    if (!started) {
+        Finish();
+        LogEvent(EVENT_ERROR, FormatText("Failed to upload '%s' project!", {path}));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,75 @@
+// The application's gateway transfers: Gateway / Download fetches the project from the gateway
+// at the profile's address on a worker thread and replaces the open project on the GUI thread;
+// Gateway / Upload checks the project, saves it and sends the saved file to that gateway over
+// UDP on a worker, with progress in the status bar and the outcome in the event log.
+#pragma once
+
+#include "gateway/GatewayClient.h"
+#include "gateway/UploadTransfer.h"
+#include "ui/CommandTarget.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+class CDoc;
+
+class CGatewayCommands : public ICommandTarget {
+public:
+    // Runs the closure on the GUI thread later (wxTheApp->CallAfter by default).
+    using PostToGui = std::function<void(std::function<void()>)>;
+    // Any thread: fetches the configuration and returns what replaces the project on the GUI
+    // thread (false when nothing was replaced), or an empty function when the download failed.
+    using Fetch = std::function<std::function<bool(CDoc&)>(const CGatewayEndpoint&)>;
+    // Shows a progress text in the status bar (GUI thread); an empty text means "Ready".
+    using ShowStatus = std::function<void(const std::string&)>;
+
+    // The document and the save function (File Save: true when the project was saved) must
+    // outlive this object.
+    CGatewayCommands(CDoc& doc, std::function<bool()> saveProject);
+    // Cancels a running upload and joins both workers (a download ends within its time-outs);
+    // results that arrive afterwards are dropped.
+    ~CGatewayCommands() override;
+    CGatewayCommands(const CGatewayCommands&) = delete;
+    CGatewayCommands& operator=(const CGatewayCommands&) = delete;
+
+    void SetPostToGui(PostToGui post) { m_post = std::move(post); }
+    void SetFetch(Fetch fetch) { m_fetch = std::move(fetch); }
+    void SetShowStatus(ShowStatus show) { m_showStatus = std::move(show); }
+    void SetUploadOptions(const CUploadOptions& options) { m_uploadOptions = options; }
+
+    // ICommandTarget: Gateway / Download and Gateway / Upload.
+    bool HandlesCommand(int id) const override;
+    bool ExecuteCommand(int id) override;
+
+    // Download: asks 142 when the project is modified (Yes saves; a failed save ends the
+    // command), then starts the worker. False when nothing was started.
+    bool Download();
+    // Upload: the gate checks with their messages, then the transfer of the saved file. False
+    // when a check refused or the transfer could not start (a message or entry says why).
+    bool Upload();
+    // A download or an upload is under way (the commands are disabled meanwhile).
+    bool Busy() const { return m_busy; }
+
+    // The gateway's address of the profile ("Adapter" / "IP"), as the calls take it.
+    static CGatewayEndpoint GatewayEndpoint();
+
+private:
+    void Post(std::function<void()> work);
+    void Finish();
+    void JoinWorker();
+
+    CDoc& m_doc;
+    std::function<bool()> m_save;
+    PostToGui m_post;
+    Fetch m_fetch;
+    ShowStatus m_showStatus;
+    CUploadOptions m_uploadOptions;
+    CUploadTransfer m_upload;
+    std::thread m_download;
+    std::atomic<bool> m_busy{false};
+    // The posted results reach this object through a weak reference dropped with it.
+    std::shared_ptr<CGatewayCommands*> m_self;
+};

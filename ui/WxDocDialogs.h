@@ -1,0 +1,27 @@
+// The document's dialogs as far as the application has built them: Save As, the recent-file
+// list before each save and the warning beep. The object dialogs answer Cancel until they exist.
+#pragma once
+
+#include "model/DocDialogs.h"
+
+#include <functional>
+
+class CWxDocDialogs : public IDocDialogs {
+public:
+    // beforeSave runs before every File Save (the application writes its recent-file list).
+    explicit CWxDocDialogs(std::function<void()> beforeSave = {}) : m_beforeSave(std::move(beforeSave)) {}
+
+    bool RunDriverDialog(CDriver&) override { return false; }
+    bool RunNetworkChannelDialog(CNetWorkChannel&) override { return false; }
+    bool RunSerialChannelDialog(CSerialPortChannel&) override { return false; }
+    bool RunDeviceDialog(CDevice&) override { return false; }
+    bool RunGroupDialog(CGroup&) override { return false; }
+    bool RunTagDialog(CTagItem&) override { return false; }
+    // The save-file dialog for "*.vmp", asking before it overwrites; false when cancelled.
+    bool RunSaveAsDialog(std::string& path) override;
+    void OnBeforeFileSave() override;
+    void Beep() override;
+
+private:
+    std::function<void()> m_beforeSave;
+};
