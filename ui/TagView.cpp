@@ -217,10 +217,7 @@ void CTagView::SortRows()
             focused = m_items[static_cast<std::size_t>(row)];
         SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     }
-    const int column = m_sortColumn;
-    const int order = m_sortOrder;
-    std::sort(m_items.begin(), m_items.end(),
-              [column, order](const CTagItem* a, const CTagItem* b) { return CompareTags(*a, *b, column, order) < 0; });
+    SortTags(m_items, m_sortColumn, m_sortOrder);
     for (CTagItem* tag : selected) {
         const auto it = std::find(m_items.begin(), m_items.end(), tag);
         const long row = static_cast<long>(it - m_items.begin());
