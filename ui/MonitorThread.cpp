@@ -56,6 +56,12 @@ std::uint64_t CMonitorThread::ListVersion() const
     return m_listVersion;
 }
 
+std::vector<std::string> CMonitorThread::Items() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_items;
+}
+
 void CMonitorThread::SetWaits(std::chrono::milliseconds afterCall, std::chrono::milliseconds idle)
 {
     std::lock_guard lock(m_mutex);

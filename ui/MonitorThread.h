@@ -42,6 +42,8 @@ public:
     void NewSession() { NewMonitorGeneration(); }
     std::uint64_t Session() const { return CurrentMonitorGeneration(); }
     std::uint64_t ListVersion() const;
+    // The item names the next Read carries.
+    std::vector<std::string> Items() const;
 
     // The waits of a cycle (tests shorten them).
     void SetWaits(std::chrono::milliseconds afterCall, std::chrono::milliseconds idle);

@@ -193,7 +193,8 @@ void CTagView::OnUpdate(IDocObserver*, int hint, const DocUpdate& record)
 
 void CTagView::HandOverItems()
 {
-    m_thread->SetItems(BuildReadItemNames(m_doc, m_items));
+    // A list that is not on screen has the monitoring thread read nothing at all.
+    m_thread->SetItems(IsShownOnScreen() ? BuildReadItemNames(m_doc, m_items) : std::vector<std::string>());
 }
 
 void CTagView::OnReadOutcome(const SReadOutcome& outcome)
