@@ -119,8 +119,10 @@ void ReadVars(const Tags& vars, const ReceivedDevices& devices, CDownloadedProje
             project.QueueRegistration(device->SetCommStatusTag(std::move(status)));
             continue;
         }
-        // A status tag of a device that was not received, or five parts that name no item.
-        if (itemId.rfind("$.", 0) == 0 || CountParts(itemId) == 5)
+        // A status tag of a device that was not received (at least five parts, as a received
+        // name may hold "."), or five parts that name no item. Fewer parts name a variable.
+        const std::size_t parts = CountParts(itemId);
+        if (parts == 5 || (parts > 5 && itemId.rfind("$.", 0) == 0))
             continue;
         CTagItem* tag = project.Variables.AddTag(NewTag(project.Variables, *received));
         project.QueueRegistration(tag);

@@ -69,7 +69,7 @@ void CDoc::EndMonitorDrivers()
 bool CDoc::StartLocalRuntime()
 {
     const std::string executable = CLocalRuntime::ExecutablePath();
-    LogEvent(EVENT_INFO, executable);
+    LogEvent(EVENT_INFO, kLocalRuntimeName);
     if (!CLocalRuntime::CheckExecutable())
         return false;
     // The runtime runs the saved file: a failed or cancelled save leaves everything as it was.

@@ -56,6 +56,12 @@ std::uint64_t CMonitorThread::ListVersion() const
     return m_listVersion;
 }
 
+std::vector<std::string> CMonitorThread::Items() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_items;
+}
+
 void CMonitorThread::SetWaits(std::chrono::milliseconds afterCall, std::chrono::milliseconds idle)
 {
     std::lock_guard lock(m_mutex);
@@ -80,8 +86,8 @@ void CMonitorThread::Cycle()
         afterCall = m_afterCall;
     }
     outcome.session = Session();
-    // Nothing is sent when there is no item, or to fill a list nobody can see.
-    if (!outcome.requested.empty() && m_listVisible) {
+    // Nothing is sent when there is no item (a list nobody can see hands over none).
+    if (!outcome.requested.empty()) {
         outcome.status = m_client.Read(outcome.requested, outcome.readings);
         if (m_deliver)
             m_deliver(std::move(outcome));

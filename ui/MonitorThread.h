@@ -42,9 +42,8 @@ public:
     void NewSession() { NewMonitorGeneration(); }
     std::uint64_t Session() const { return CurrentMonitorGeneration(); }
     std::uint64_t ListVersion() const;
-    // Any thread: whether the tag list is visible; while it is not, no Read is sent (the
-    // messages are still polled). Visible from the start.
-    void SetListVisible(bool visible) { m_listVisible = visible; }
+    // The item names the next Read carries.
+    std::vector<std::string> Items() const;
 
     // The waits of a cycle (tests shorten them).
     void SetWaits(std::chrono::milliseconds afterCall, std::chrono::milliseconds idle);
@@ -64,6 +63,5 @@ private:
     std::chrono::milliseconds m_afterCall{250};
     std::chrono::milliseconds m_idle{100};
     bool m_stop = false;
-    std::atomic<bool> m_listVisible{true};
     std::thread m_worker;
 };

@@ -127,3 +127,11 @@ int CompareTags(const CTagItem& a, const CTagItem& b, int column, int order)
     }
     return order == 1 ? -result : result;
 }
+
+void SortTags(std::vector<CTagItem*>& rows, int column, int order)
+{
+    // std::sort may run past the ends of the range under a comparison like this one.
+    std::stable_sort(rows.begin(), rows.end(), [column, order](const CTagItem* a, const CTagItem* b) {
+        return CompareTags(*a, *b, column, order) < 0;
+    });
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CTagItem;
 
@@ -44,6 +45,10 @@ std::string TagCellText(const CTagItem& tag, int column);
 // the Modbus addresses (8) and update counts (9) as integers. Integer comparisons give +1 when
 // A is smaller, -1 when larger; texts compare A against B. Order 1 negates every result.
 int CompareTags(const CTagItem& a, const CTagItem& b, int column, int order);
+// Puts the rows in the order of CompareTags. That comparison is not a consistent ordering (a
+// column 2 text that is all digits compares as a number, another as text), so the sort is one
+// that stays within the rows whatever the comparison says; ties keep their order.
+void SortTags(std::vector<CTagItem*>& rows, int column, int order);
 
 // A text comparison by the locale's collation: negative, 0 or positive.
 int CollateTexts(const std::string& a, const std::string& b);

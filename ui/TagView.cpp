@@ -193,7 +193,8 @@ void CTagView::OnUpdate(IDocObserver*, int hint, const DocUpdate& record)
 
 void CTagView::HandOverItems()
 {
-    m_thread->SetItems(BuildReadItemNames(m_doc, m_items));
+    // A list that is not on screen has the monitoring thread read nothing at all.
+    m_thread->SetItems(IsShownOnScreen() ? BuildReadItemNames(m_doc, m_items) : std::vector<std::string>());
 }
 
 void CTagView::OnReadOutcome(const SReadOutcome& outcome)
@@ -217,10 +218,7 @@ void CTagView::SortRows()
             focused = m_items[static_cast<std::size_t>(row)];
         SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     }
-    const int column = m_sortColumn;
-    const int order = m_sortOrder;
-    std::sort(m_items.begin(), m_items.end(),
-              [column, order](const CTagItem* a, const CTagItem* b) { return CompareTags(*a, *b, column, order) < 0; });
+    SortTags(m_items, m_sortColumn, m_sortOrder);
     for (CTagItem* tag : selected) {
         const auto it = std::find(m_items.begin(), m_items.end(), tag);
         const long row = static_cast<long>(it - m_items.begin());
@@ -258,7 +256,6 @@ void CTagView::Tick()
     if (m_beforeTick)
         m_beforeTick();
     HandOverItems();
-    m_thread->SetListVisible(IsShownOnScreen());
     if (!IsShownOnScreen() || m_items.empty())
         return;
     // Only the value area: from the end of the name column to the right edge.

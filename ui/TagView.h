@@ -60,8 +60,8 @@ public:
     void ClickColumn(int column);
     // Sorts the rows, keeping the selected records selected and the focused one focused.
     void SortRows();
-    // The repaint tick: hands the current item names to the monitoring thread and repaints the
-    // value area.
+    // The repaint tick: hands the current item names to the monitoring thread (none while the
+    // list is not on screen) and repaints the value area.
     void Tick();
     // Column titles from the string table, widths from the profile (language-change defaults).
     void ReloadColumnHeadings();

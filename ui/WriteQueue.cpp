@@ -3,6 +3,8 @@
 #include "model/EventLog.h"
 #include "model/TextUtil.h"
 
+#include <system_error>
+
 namespace {
 constexpr std::size_t kTrimThreshold = 256;
 }
@@ -22,7 +24,11 @@ bool CWriteQueue::Start()
         std::lock_guard lock(m_mutex);
         m_stop = false;
     }
-    m_worker = std::thread(&CWriteQueue::Run, this);
+    try {
+        m_worker = std::thread(&CWriteQueue::Run, this);
+    } catch (const std::system_error&) {
+        // No worker: the writes stay queued, and Stop logs them as not sent.
+    }
     return true;
 }
 

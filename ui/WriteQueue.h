@@ -18,7 +18,8 @@ public:
     CWriteQueue(const CWriteQueue&) = delete;
     CWriteQueue& operator=(const CWriteQueue&) = delete;
 
-    // Starts the worker; does nothing when it already runs. Writes posted before are kept.
+    // Starts the worker; does nothing when it already runs. Writes posted before are kept. TRUE
+    // even when no thread can be started (IsRunning then says so).
     bool Start();
     // Stops the worker after the write in progress, joins it, and logs every write still queued
     // as not sent. Safe to call again.

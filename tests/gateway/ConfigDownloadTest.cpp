@@ -264,7 +264,8 @@ CRoot* FaultyRoot(soap* s)
     root->Driver_ = {d, none};
     root->Vars = soap_new_Tags(s);
     root->Vars->Tag_ = {tag("$.Line.1.Net.PLC.CommStatus", 1, 3), tag("$.Line.1.Net.Missing.CommStatus", 1, 4),
-                        tag("$.Line.1.NET.PLC.CommStatus", 1, 9), tag("X.Y.Z.W.V", 3, 30), tag("Var.One", 3, 40)};
+                        tag("$.Line.1.NET.PLC.CommStatus", 1, 9), tag("X.Y.Z.W.V", 3, 30), tag("Var.One", 3, 40),
+                        tag("$.Flag", 3, 41)};
     return root;
 }
 
@@ -324,8 +325,11 @@ TEST_F(ConfigDownload, ReceivedFaultsAreMendedAndLogged)
     EXPECT_EQ("$.Line_1.NET1.PLC.CommStatus", second->GetCommStatusTag()->ItemID);
     EXPECT_EQ(nullptr, doc.SlaveTable().GetTagHandle(1, 4));
     EXPECT_EQ(plc->GetCommStatusTag(), doc.FindItem("$.Line_1.Net.PLC.CommStatus"));
-    ASSERT_EQ(1u, doc.Variables().GetCount());
+    // Fewer than five parts name an internal variable, "$" first or not.
+    ASSERT_EQ(2u, doc.Variables().GetCount());
     EXPECT_EQ("Var_One", doc.Variables().GetAt(0)->ItemID);
+    EXPECT_EQ("$_Flag", doc.Variables().GetAt(1)->ItemID);
+    EXPECT_EQ(doc.Variables().GetAt(1), doc.SlaveTable().GetTagHandle(3, 41));
 
     // Every repair is logged with both forms of the name.
     for (const char* change : {"'Line.1' changed to 'Line_1'", "'NET' changed to 'NET1'", "'' changed to 'Tag_'",

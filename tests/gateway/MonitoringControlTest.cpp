@@ -170,6 +170,7 @@ TEST_F(MonitoringControl, LocalModeSavesAndRunsTheRuntimeOfTheProgramDirectory)
     const pid_t first = m_doc.LocalRuntime().ProcessId();
     EXPECT_TRUE(m_doc.LocalRuntime().IsRunning());
     EXPECT_EQ(Project(), ArgumentOfRuntime());
+    EXPECT_TRUE(sink.Contains(kLocalRuntimeName));  // the executable's name comes first
     EXPECT_TRUE(sink.Contains("VelmoraRunTime is stop!"));
     EXPECT_TRUE(sink.Contains("VelmoraRunTime is running now!"));
 

@@ -273,13 +273,12 @@ TEST_F(MonitoringTest, TheThreadSendsNoReadWithoutItemsAndIdlesWhileMonitoringIs
 TEST_F(MonitoringTest, AHiddenListSendsNoReadButMessagesAreStillPolled)
 {
     CMonitorThread thread(m_gateway, {});
-    thread.SetItems({"Line1.Ethernet.Press.Running"});
-    thread.SetListVisible(false);
+    thread.SetItems({});  // what a hidden list hands over
     thread.SetWaits(std::chrono::milliseconds(1), std::chrono::milliseconds(1));
     ASSERT_TRUE(thread.Start());
     ASSERT_TRUE(m_gateway.WaitFor([](CFakeGateway& g) { return g.m_messageRequests.size() >= 2; }));
     EXPECT_TRUE(m_gateway.m_reads.empty());
-    thread.SetListVisible(true);
+    thread.SetItems({"Line1.Ethernet.Press.Running"});
     ASSERT_TRUE(m_gateway.WaitFor([](CFakeGateway& g) { return !g.m_reads.empty(); }));
     thread.Stop();
 }

@@ -124,6 +124,19 @@ TEST_F(ProjectWindowTest, SelectingNodesFillsTheTagListAndSortingKeepsTheSelecti
     EXPECT_EQ((std::vector<std::string>{"Fault", "Running", "StrokeCount"}), RowNames());  // sorted by name
     EXPECT_EQ(3, list->GetItemCount());
     EXPECT_EQ("StrokeCount", list->GetItemText(2, TAGCOL_NAME).utf8_string());
+    // The next Read carries the listed tags; a list that is not on screen reads nothing at all.
+    list->Tick();
+    const std::vector<std::string> read = list->MonitorThread().Items();
+    ASSERT_FALSE(read.empty());
+    EXPECT_EQ("Line1.Ethernet.Press.Fault", read.front());
+    m_frame->Hide();
+    PumpUntil([this] { return !m_frame->IsShownOnScreen(); });
+    list->Tick();
+    EXPECT_TRUE(list->MonitorThread().Items().empty());
+    m_frame->Show();
+    PumpUntil([this] { return m_frame->IsShownOnScreen(); });
+    list->Tick();
+    EXPECT_EQ(read, list->MonitorThread().Items());
 
     ASSERT_TRUE(tree->SelectNode(hydraulics));
     PumpUntil([&] { return doc.GetCurrentNode() == hydraulics; });

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -98,4 +101,29 @@ TEST(TagColumns, ToolTipOnlyForCellsTheTextNearlyFills)
     } cases[] = {{79, 100, false}, {80, 100, true}, {150, 100, true}, {0, 20, true}, {0, 21, false}};
     for (const auto& c : cases)
         EXPECT_EQ(c.tip, CellTextNeedsTip(c.text, c.cell)) << c.text << " in " << c.cell;
+}
+
+TEST(TagColumns, SortingMixedRegisterAddressesStaysWithinTheRows)
+{
+    // Addresses of which some are all digits and some are not make the column-2 comparison
+    // disagree with itself ("5" before "1a" as numbers, "1a" before "5" as texts); a sort that
+    // trusts the comparison reads past the rows.
+    std::vector<std::unique_ptr<CTagItem>> tags;
+    std::vector<CTagItem*> rows;
+    for (int i = 0; i < 300; ++i) {
+        const int k = (i * 37) % 100;
+        const std::string address = std::to_string(k) + (i % 2 ? "a" : "");
+        tags.push_back(MakeTag(("T" + std::to_string(i)).c_str(), address.c_str(), k, 0));
+        rows.push_back(tags.back().get());
+    }
+    for (const int order : {0, 1}) {
+        std::vector<CTagItem*> sorted = rows;
+        SortTags(sorted, TAGCOL_REGISTER_ADDRESS, order);
+        EXPECT_TRUE(std::is_permutation(sorted.begin(), sorted.end(), rows.begin(), rows.end()));
+    }
+    // A consistent column sorts as the comparison says: the highest Modbus address first.
+    std::vector<CTagItem*> sorted = rows;
+    SortTags(sorted, TAGCOL_MODBUS_ADDRESS, 0);
+    EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(),
+                               [](const CTagItem* a, const CTagItem* b) { return a->ModbusAddr > b->ModbusAddr; }));
 }
