@@ -96,6 +96,33 @@ TEST(GatewayClientWire, ReadRequestGoesOutByteForByte)
     EXPECT_EQ(expected, peer.Request());
 }
 
+// The envelope's prefix is renamed in the markup only: texts that read like the toolkit's own
+// envelope names reach the peer as they are, and the Content-Length still counts every byte.
+TEST(GatewayClientWire, TextsLikeEnvelopeNamesGoOutUnchanged)
+{
+    const std::vector<std::string> names = {"SOAP-ENV:Body", "xmlns:SOAP-ENV", "SOAP-ENV:Envelope", " ", "<SOAP-ENV:Body"};
+    CCannedPeer peer(HttpAnswer("HTTP/1.1 404 Not Found", "text/plain", ""));
+    {
+        CGatewayCall call(LoopbackEndpoint(peer.Port()), "Read");
+        CReadRequest read(names);
+        _ReadResponse response;
+        EXPECT_NE(0, call.Proxy().Read(nullptr, nullptr, &read.m_request, response));
+    }
+    const std::string request = peer.Request();
+    const size_t bodyStart = request.find("\r\n\r\n") + 4;
+    const std::string body = request.substr(bodyStart);
+    EXPECT_NE(std::string::npos, request.find("Content-Length: " + std::to_string(body.size()) + "\r\n"));
+    EXPECT_NE(std::string::npos,
+              body.find("<ItemList><Items ItemName=\"SOAP-ENV:Body\" ClientItemHandle=\"1\"></Items>"
+                        "<Items ItemName=\"xmlns:SOAP-ENV\" ClientItemHandle=\"2\"></Items>"
+                        "<Items ItemName=\"SOAP-ENV:Envelope\" ClientItemHandle=\"3\"></Items>"
+                        "<Items ItemName=\" \" ClientItemHandle=\"4\"></Items>"
+                        "<Items ItemName=\"&lt;SOAP-ENV:Body\" ClientItemHandle=\"5\"></Items></ItemList>"));
+    EXPECT_EQ(0u, body.find(kXmlDecl + "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\" "));
+    EXPECT_NE(std::string::npos, body.find("\"><soap:Body><Read>"));
+    EXPECT_NE(std::string::npos, body.find("</Read></soap:Body></soap:Envelope>\r\n"));
+}
+
 // What goes out for other requests: the request line, the action and the request element.
 TEST(GatewayClientWire, PathActionAndElementPerOperation)
 {
@@ -387,6 +414,28 @@ TEST(GatewayService, NamesAndValuesRoundTripThroughWriteAndRead)
         ASSERT_NE(nullptr, value->Quality);
         EXPECT_EQ(14, static_cast<int>(value->Quality->QualityField));
     }
+}
+
+// A fault goes out in the same envelope form as every other message: all of its elements and
+// its code in the prefix `soap` that the Envelope declares.
+TEST(GatewayService, FaultIsWrittenInTheDeclaredEnvelopePrefix)
+{
+    CServing<CTestGatewayService> service;
+    const std::string body = kXmlDecl +
+                             "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
+                             "<GetMemoryInfo/></soap:Body></soap:Envelope>";
+    const std::string answer = ExchangeRaw(
+        service.Port(), "POST /soap/GetMemoryInfo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + kSoap12 +
+                            "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    const size_t envelope = answer.find("\r\n\r\n");
+    ASSERT_NE(std::string::npos, envelope) << answer;
+    const std::string xml = answer.substr(envelope + 4);
+    EXPECT_NE(std::string::npos, answer.find("Content-Length: " + std::to_string(xml.size()) + "\r\n")) << answer;
+    EXPECT_EQ(std::string::npos, xml.find("SOAP-ENV")) << xml;
+    EXPECT_NE(std::string::npos, xml.find("<soap:Body><soap:Fault><soap:Code><soap:Value>soap:Sender</soap:Value>"
+                                          "</soap:Code><soap:Reason><soap:Text xml:lang=\"en\">"))
+        << xml;
+    EXPECT_NE(std::string::npos, xml.find("</soap:Text></soap:Reason></soap:Fault></soap:Body></soap:Envelope>")) << xml;
 }
 
 TEST(GatewayService, ProjectTreeAndCommandsReachTheCaller)

@@ -43,6 +43,10 @@ public:
     ~CServing() override { this->StopServing(); }
 };
 
+// Sends `request` to 127.0.0.1:port as it stands and returns everything received until the peer
+// closes (empty when the connection fails).
+std::string ExchangeRaw(int port, const std::string& request);
+
 // A port on 127.0.0.1 that refuses connections: bound, never listening, for the object's life.
 class CRefusingPort {
 public:
