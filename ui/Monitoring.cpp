@@ -71,10 +71,14 @@ int SoapGetMessages(IGatewayClient& client, const std::function<bool()>& stillWa
     }
     if (stillWanted && !stillWanted())
         return status;
+    // The messages are counted only while the count is still the one they were asked from: a
+    // stop and a new start in between reset it, and the new session must not skip them.
+    int expected = static_cast<int>(first);
+    if (!g_nMessageCount.compare_exchange_strong(expected, expected + static_cast<int>(messages.size())))
+        return status;
     for (const SGatewayMessage& m : messages) {
         CMessageJob job(m.source, m.message);
         job.Execute();
-        ++g_nMessageCount;
     }
     return status;
 }

@@ -165,6 +165,15 @@ TEST_F(MonitoringTest, MessagesBecomeEntriesAndCountOnlyWhileStillWanted)
     EXPECT_EQ(6, g_nMessageCount);
     EXPECT_TRUE(sink.Entries().empty());
 
+    // A stop and a new start while the call was open reset the count: the old session's
+    // messages are neither posted nor counted into the new one.
+    SoapGetMessages(m_gateway, [] {
+        g_nMessageCount = 0;
+        return true;
+    });
+    EXPECT_EQ(0, g_nMessageCount);
+    EXPECT_TRUE(sink.Entries().empty());
+
     m_gateway.m_messageStatus = 28;
     SoapGetMessages(m_gateway, [] { return true; });
     EXPECT_EQ(std::vector<std::string>{"Failed to call 'http://127.0.0.1:9/soap/GetMessages' WEB Service!"}, sink.Errors());
