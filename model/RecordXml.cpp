@@ -53,9 +53,15 @@ void ReadTags(CXmlDoc& xml, CGroup& group, CModbusSlaveTable& table)
 void WriteTags(CXmlDoc& xml, const CGroup& group, CXmlIdCounter& ids)
 {
     EnterNewChild(xml, "Tags");
+    const CTreeNode* owner = nullptr;
+    std::string ownerPath;
     for (const auto& tag : group.GetTags()) {
+        if (!owner || tag->GetParent() != owner) {
+            owner = tag->GetParent();
+            ownerPath = owner ? owner->GetPath() : std::string();
+        }
         EnterNewChild(xml, "Tag");
-        tag->SaveXml(xml, ids);
+        tag->SaveXmlUnder(xml, ids, ownerPath);
         xml.LeaveElem();
     }
     xml.LeaveElem();
@@ -308,6 +314,11 @@ void CTagItem::SaveXmlAs(CXmlDoc& xml, CXmlIdCounter& ids, const std::string& it
 void CTagItem::SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const
 {
     SaveXmlAs(xml, ids, (GetParent() ? GetParent()->GetPath() : std::string()) + ItemID);
+}
+
+void CTagItem::SaveXmlUnder(CXmlDoc& xml, CXmlIdCounter& ids, const std::string& ownerPath) const
+{
+    SaveXmlAs(xml, ids, ownerPath + ItemID);
 }
 
 void CTagItem::SaveXmlFlat(CXmlDoc& xml, CXmlIdCounter& ids) const { SaveXmlAs(xml, ids, ItemID); }
