@@ -42,7 +42,7 @@ bool FitsInArea(int address, int count)
 }
 
 // The first free run of `count` registers from the wanted address upward, then from 1 below
-// it; registers every tag's whole run (String 128) as taken, the tag itself excepted.
+// it; every tag's whole run (String 128) is taken, the tag itself excepted.
 bool SearchFreeRun(CModbusSlaveTable& table, CTagItem& tag, int count)
 {
     const int area = tag.ModbusType;
@@ -55,30 +55,7 @@ bool SearchFreeRun(CModbusSlaveTable& table, CTagItem& tag, int count)
     const int start = wanted >= 1 && wanted <= kModbusAreaSize ? wanted : 1;
     tag.ModbusAddr = start;
 
-    std::vector<bool> taken(kModbusAreaSize + 2, false);
-    for (int a = 1; a <= kModbusAreaSize; ++a) {
-        const CTagItem* other = table.GetTagHandle(area, a);
-        if (!other || other == &tag)
-            continue;
-        const int last = std::min(a + other->GetRegisterCount() - 1, kModbusAreaSize);
-        for (int r = a; r <= last; ++r)
-            taken[static_cast<std::size_t>(r)] = true;
-    }
-    auto isFree = [&](int a) {
-        if (!FitsInArea(a, count))
-            return false;
-        for (int r = a; r < a + count; ++r)
-            if (taken[static_cast<std::size_t>(r)])
-                return false;
-        return true;
-    };
-    int found = 0;
-    for (int a = start; found == 0 && FitsInArea(a, count); ++a)
-        if (isFree(a))
-            found = a;
-    for (int a = 1; found == 0 && a < start; ++a)
-        if (isFree(a))
-            found = a;
+    int found = table.FindFreeRun(area, count, start, &tag);
     if (found != 0) {
         tag.ModbusAddr = found;
         if (!table.SetTagHandle(area, found, &tag))

@@ -1,8 +1,13 @@
 // The map of the gateway's Modbus slave table: for each area and register address the tag that
 // occupies that register. One table per document; every tag remembers the table it is in.
+// Beside the slots the table keeps which registers the registered tags cover, so that a search
+// for free registers never walks the whole area: a tag covers the registers of its register
+// count as it was when the tag was (last) registered, so a tag whose data type changes is
+// registered again (or unregistered first, as the readers do).
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 class CTagItem;
@@ -35,9 +40,24 @@ public:
     // Empties every slot.
     void Clear();
 
+    // The first address from `from` upward, then from 1 below `from`, at which `count`
+    // registers in a row lie within 1..1024 and are covered by no registered tag of the area
+    // but `except` (may be null); 0 when there is none or the area is outside 0..3.
+    int FindFreeRun(int area, int count, int from, const CTagItem* except) const;
+
 private:
+    struct Area {
+        std::vector<CTagItem*> slots;         // index address - 1
+        std::vector<std::uint16_t> extents;   // registers counted for the slot's tag
+        std::vector<std::uint16_t> cover;     // index register 1..1024: tags covering it
+        int freeRegisters = kModbusAreaSize;  // registers with cover 0
+        mutable int longestFreeRun = -1;      // -1: to be measured again
+    };
+
     bool Contains(int area, int address) const;
     void Release(int area, int address);
+    void Cover(Area& area, int address, int extent, int step);
+    int LongestFreeRun(const Area& area) const;
 
-    std::array<std::vector<CTagItem*>, kModbusAreaCount> m_slots;
+    std::array<Area, kModbusAreaCount> m_areas;
 };

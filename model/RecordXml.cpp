@@ -15,6 +15,7 @@
 namespace {
 
 int ReadInt(const CXmlDoc& xml, const char* name) { return ReadLeadingInt(xml.GetAttr(name)); }
+int ReadInt(const CXmlAttrReader& attrs, const char* name) { return ReadLeadingInt(attrs.Get(name)); }
 
 // Appends an element as the next child of the current one and makes it current.
 void EnterNewChild(CXmlDoc& xml, const char* name)
@@ -52,9 +53,15 @@ void ReadTags(CXmlDoc& xml, CGroup& group, CModbusSlaveTable& table)
 void WriteTags(CXmlDoc& xml, const CGroup& group, CXmlIdCounter& ids)
 {
     EnterNewChild(xml, "Tags");
+    const CTreeNode* owner = nullptr;
+    std::string ownerPath;
     for (const auto& tag : group.GetTags()) {
+        if (!owner || tag->GetParent() != owner) {
+            owner = tag->GetParent();
+            ownerPath = owner ? owner->GetPath() : std::string();
+        }
         EnterNewChild(xml, "Tag");
-        tag->SaveXml(xml, ids);
+        tag->SaveXmlUnder(xml, ids, ownerPath);
         xml.LeaveElem();
     }
     xml.LeaveElem();
@@ -242,10 +249,11 @@ void CDevice::SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const
 
 void TagScaling::LoadXml(const CXmlDoc& xml)
 {
-    MinRawRange = WideToDouble(xml.GetAttr("MinRawRange"));
-    MaxRawRange = WideToDouble(xml.GetAttr("MaxRawRange"));
-    MinEngRange = WideToDouble(xml.GetAttr("MinEngRange"));
-    MaxEngRange = WideToDouble(xml.GetAttr("MaxEngRange"));
+    const CXmlAttrReader attrs = xml.GetAttrs();
+    MinRawRange = WideToDouble(attrs.Get("MinRawRange"));
+    MaxRawRange = WideToDouble(attrs.Get("MaxRawRange"));
+    MinEngRange = WideToDouble(attrs.Get("MinEngRange"));
+    MaxEngRange = WideToDouble(attrs.Get("MaxEngRange"));
 }
 
 void TagScaling::SaveXml(CXmlDoc& xml) const
@@ -258,20 +266,21 @@ void TagScaling::SaveXml(CXmlDoc& xml) const
 
 void CTagItem::LoadXml(CXmlDoc& xml)
 {
-    ItemID = xml.GetAttr("ItemID");
-    RegisterID = ReadInt(xml, "RegisterID");
-    RegisterName = xml.GetAttr("RegisterName");
-    Address = xml.GetAttr("Address");
-    EnableSubAddr = ReadInt(xml, "EnableSubAddr") != 0;
-    SubAddress = static_cast<std::uint16_t>(ReadInt(xml, "SubAddress"));
-    DataType = ReadInt(xml, "DataType");
-    ModbusType = ReadInt(xml, "ModbusType");
-    ModbusAddr = ReadInt(xml, "ModbusAddr");
-    Writable = ReadInt(xml, "Writable") != 0;
-    Digital = ReadInt(xml, "Digital") != 0;
-    Description = xml.GetAttr("Description");
-    SaveToHistory = ReadInt(xml, "SaveToHistory");
-    EnableScaling = ReadInt(xml, "EnableScaling") != 0;
+    const CXmlAttrReader attrs = xml.GetAttrs();
+    ItemID = attrs.Get("ItemID");
+    RegisterID = ReadInt(attrs, "RegisterID");
+    RegisterName = attrs.Get("RegisterName");
+    Address = attrs.Get("Address");
+    EnableSubAddr = ReadInt(attrs, "EnableSubAddr") != 0;
+    SubAddress = static_cast<std::uint16_t>(ReadInt(attrs, "SubAddress"));
+    DataType = ReadInt(attrs, "DataType");
+    ModbusType = ReadInt(attrs, "ModbusType");
+    ModbusAddr = ReadInt(attrs, "ModbusAddr");
+    Writable = ReadInt(attrs, "Writable") != 0;
+    Digital = ReadInt(attrs, "Digital") != 0;
+    Description = attrs.Get("Description");
+    SaveToHistory = ReadInt(attrs, "SaveToHistory");
+    EnableScaling = ReadInt(attrs, "EnableScaling") != 0;
     if (xml.FindChild("Conversion")) {
         xml.EnterElem();
         Scaling.LoadXml(xml);
@@ -305,6 +314,11 @@ void CTagItem::SaveXmlAs(CXmlDoc& xml, CXmlIdCounter& ids, const std::string& it
 void CTagItem::SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const
 {
     SaveXmlAs(xml, ids, (GetParent() ? GetParent()->GetPath() : std::string()) + ItemID);
+}
+
+void CTagItem::SaveXmlUnder(CXmlDoc& xml, CXmlIdCounter& ids, const std::string& ownerPath) const
+{
+    SaveXmlAs(xml, ids, ownerPath + ItemID);
 }
 
 void CTagItem::SaveXmlFlat(CXmlDoc& xml, CXmlIdCounter& ids) const { SaveXmlAs(xml, ids, ItemID); }

@@ -77,6 +77,9 @@ public:
     void LoadXml(CXmlDoc& xml);
     // Writes the attributes with ItemName the full dotted name, and the Conversion child.
     void SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const;
+    // SaveXml for a caller that knows the owner's path (what GetParent()->GetPath() gives, empty
+    // without an owner), so that tags of one owner do not build it each.
+    void SaveXmlUnder(CXmlDoc& xml, CXmlIdCounter& ids, const std::string& ownerPath) const;
     // The same with ItemName the tag's name alone (the Vars list).
     void SaveXmlFlat(CXmlDoc& xml, CXmlIdCounter& ids) const;
 

@@ -2,6 +2,7 @@
 
 #include "model/TextUtil.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -12,7 +13,7 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-enum : unsigned char { kSpace = 1, kNameDelim = 2, kAttrNameStop = 4 };
+enum : unsigned char { kSpace = 1, kNameDelim = 2, kAttrNameStop = 4, kEscaped = 8 };
 
 constexpr std::array<unsigned char, 256> MakeClasses()
 {
@@ -23,6 +24,8 @@ constexpr std::array<unsigned char, 256> MakeClasses()
         t[c] |= kNameDelim;
     for (unsigned char c : {'=', '>', '/'})
         t[c] |= kAttrNameStop;
+    for (unsigned char c : {'&', '<', '>', '"', '\''})
+        t[c] |= kEscaped;
     return t;
 }
 constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
@@ -479,6 +482,8 @@ void CXmlParser::Run()
 
 void CXmlDoc::ResetIndex()
 {
+    m_nBuilt = 0;
+    m_builtNames.clear();
     m_iPosParent = m_iPos = m_iPosChild = 0;
     m_aRecords.clear();
     if (m_strDoc.empty()) {
@@ -746,6 +751,42 @@ std::string CXmlDoc::GetAttrAt(XmlPos pos, CXmlName name) const
     return value;
 }
 
+CXmlAttrReader CXmlDoc::GetAttrsAt(XmlPos pos) const
+{
+    CXmlAttrReader attrs;
+    if (!IsElement(pos))
+        return attrs;
+    const XmlElemRecord& r = m_aRecords[pos];
+    attrs.m_tag = std::string_view(m_strDoc).substr(r.nStart, r.nStartTagLen);
+    attrs.m_noCase = (m_nDocFlags & XDF_IGNORECASE) != 0;
+    attrs.m_spans.reserve(20);
+    ScanStartTag(attrs.m_tag, 0, [&](const AttrSpan& a) {
+        CXmlAttrReader::Span span{a.nameBegin, a.nameEnd - a.nameBegin, a.valueBegin, a.valueEnd - a.valueBegin,
+                                  a.hasValue};
+        if (a.quoted) {
+            span.valueBegin += 1;
+            span.valueLength -= 2;
+        }
+        attrs.m_spans.push_back(span);
+        return false;
+    });
+    return attrs;
+}
+
+std::string CXmlAttrReader::Get(CXmlName name) const
+{
+    const std::string_view wanted = name.View();
+    if (wanted.empty())
+        return {};
+    for (const Span& span : m_spans) {
+        const std::string_view own = m_tag.substr(span.nameBegin, span.nameLength);
+        if (m_noCase ? !EqualsNoCase(own, wanted) : own != wanted)
+            continue;
+        return span.hasValue ? CXmlDoc::UnescapeText(m_tag.substr(span.valueBegin, span.valueLength)) : std::string();
+    }
+    return {};
+}
+
 std::string CXmlDoc::GetTextAt(XmlPos pos) const
 {
     if (!IsElement(pos))
@@ -893,6 +934,8 @@ XmlPos CXmlDoc::InsertElem(XmlPos parent, XmlPos sibling, CXmlName name, CXmlNam
     r.nLevel = parent == 0 ? 0 : m_aRecords[parent].nLevel + 1;
     r.nFlags = (flags & XIF_NO_END_TAG) ? XER_NO_END_TAG : 0;
     ShiftFollowing(pos, delta);
+    m_nBuilt = pos;
+    m_builtNames.clear();
     return pos;
 }
 
@@ -927,11 +970,22 @@ bool CXmlDoc::SetAttrAt(XmlPos pos, CXmlName name, CXmlName value)
         return false;
     const XmlElemRecord& r = m_aRecords[pos];
     const std::string_view tag = std::string_view(m_strDoc).substr(r.nStart, r.nStartTagLen);
+    const std::string_view nm = name.View();
     const bool noCase = (m_nDocFlags & XDF_IGNORECASE) != 0;
+    bool known = false; // the tag's attributes are those of m_builtNames
+    bool fresh = false; // the name occurs in no attribute of the tag
+    if (!noCase && pos == m_nBuilt) {
+        known = fresh = true;
+        for (const auto& [offset, length] : m_builtNames)
+            if (length == nm.size() && tag[offset] == nm[0] && tag.substr(offset, length) == nm) {
+                fresh = false;
+                break;
+            }
+    }
     AttrSpan found;
     bool hit = false;
     TagScan t;
-    if (!noCase && tag.find(name.View(), 1) == npos) {
+    if (fresh || (!known && !noCase && tag.find(nm, 1) == npos)) {
         // The name occurs nowhere in the tag (the common case while building): the new attribute
         // goes behind whatever ends the last one, before the white space and "/>" or ">".
         std::size_t end = tag.size() - (tag.ends_with("/>") ? 2 : 1);
@@ -941,14 +995,15 @@ bool CXmlDoc::SetAttrAt(XmlPos pos, CXmlName name, CXmlName value)
     } else {
         t = ScanStartTag(tag, 0, [&](const AttrSpan& a) {
             const std::string_view own = tag.substr(a.nameBegin, a.nameEnd - a.nameBegin);
-            if (noCase ? EqualsNoCase(own, name.View()) : own == name.View()) {
+            if (noCase ? EqualsNoCase(own, nm) : own == nm) {
                 found = a;
                 hit = true;
             }
             return hit;
         });
     }
-    std::string ins;
+    std::string& ins = m_strScratch;
+    ins.clear();
     std::size_t off, removed = 0;
     if (hit && found.hasValue) {
         off = found.valueBegin;
@@ -959,16 +1014,22 @@ bool CXmlDoc::SetAttrAt(XmlPos pos, CXmlName name, CXmlName value)
     } else {
         off = t.lastAttrEnd;
         ins = ' ';
-        ins += name.View();
+        ins += nm;
         ins += '=';
     }
     ins += '"';
     const std::string_view v = value.View();
-    if (v.find_first_of("&<>\"'") == npos)
+    if (std::none_of(v.begin(), v.end(), [](char c) { return kClasses[static_cast<unsigned char>(c)] & kEscaped; }))
         ins += v;
     else
         ins += EscapeText(v, XIF_ATTRIBUTE);
     ins += '"';
+    if (pos == m_nBuilt) {
+        if (hit)
+            m_nBuilt = 0; // later attributes moved: the names are no longer tracked
+        else if (known)
+            m_builtNames.emplace_back(off + 1, nm.size());
+    }
     m_strDoc.replace(r.nStart + off, removed, ins);
     const std::size_t delta = ins.size() - removed;
     m_aRecords[pos].nStartTagLen += delta;
@@ -980,7 +1041,9 @@ bool CXmlDoc::SetAttrAt(XmlPos pos, CXmlName name, CXmlName value)
 
 bool CXmlDoc::SetAttrIntAt(XmlPos pos, CXmlName name, long long value)
 {
-    return SetAttrAt(pos, name, IntToText(value));
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    return SetAttrAt(pos, name, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
 }
 
 bool CXmlDoc::SetTextAt(XmlPos pos, CXmlName text, int flags)

@@ -62,6 +62,25 @@ private:
     std::string_view m_str;
 };
 
+// The attributes of one start tag, found in one scan, for a reader that asks for several of
+// them. It points into the document's text: valid until the document changes.
+class CXmlAttrReader {
+public:
+    // The unescaped value of the first attribute of that name; the empty text when none.
+    std::string Get(CXmlName name) const;
+
+private:
+    friend class CXmlDoc;
+    struct Span {
+        std::size_t nameBegin, nameLength;
+        std::size_t valueBegin, valueLength;  // the value inside its quotes, if any
+        bool hasValue;
+    };
+    std::string_view m_tag;
+    bool m_noCase = false;
+    std::vector<Span> m_spans;
+};
+
 class CXmlDoc {
 public:
     CXmlDoc() { ResetIndex(); }
@@ -101,6 +120,8 @@ public:
     std::string GetAttr(CXmlName name) const { return GetAttrAt(m_iPos, name); }
     std::string GetChildAttr(CXmlName name) const { return GetAttrAt(m_iPosChild, name); }
     std::string GetText() const { return GetTextAt(m_iPos); }
+    // The attributes of the current element (none when there is no current element).
+    CXmlAttrReader GetAttrs() const { return GetAttrsAt(m_iPos); }
     std::string GetChildText() const { return GetTextAt(m_iPosChild); }
 
     // Editing. Each returns false and changes nothing when refused: no element where one is
@@ -117,6 +138,7 @@ public:
     // Positional forms.
     std::string GetTagNameAt(XmlPos pos) const;
     std::string GetAttrAt(XmlPos pos, CXmlName name) const;
+    CXmlAttrReader GetAttrsAt(XmlPos pos) const;
     std::string GetTextAt(XmlPos pos) const;
     bool SetAttrAt(XmlPos pos, CXmlName name, CXmlName value);
     bool SetAttrIntAt(XmlPos pos, CXmlName name, long long value);
@@ -170,6 +192,12 @@ private:
     XmlPos m_iPosChild = 0;
     int m_nDocFlags = 0;
     std::vector<XmlElemRecord> m_aRecords;
+    // The element InsertElem made last and the names (offset from its "<", length) of the
+    // attributes SetAttrAt has appended to it since: while it holds no others, a name not among
+    // them is new to the tag, and the tag need not be searched.
+    XmlPos m_nBuilt = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> m_builtNames;
+    std::string m_strScratch;
 
     friend class CXmlParser;
 };

@@ -92,9 +92,12 @@ bool CXmlTextFile::DecodeBody(std::string_view body, const std::string& encoding
     if (unit == 1) {
         // Bytes 0 are dropped.
         kept.reserve(body.size());
-        for (char c : body)
-            if (c != '\0')
-                kept += c;
+        for (std::size_t from = 0; from < body.size();) {
+            const std::size_t zero = body.find('\0', from);
+            const std::size_t end = zero == std::string_view::npos ? body.size() : zero;
+            kept.append(body.data() + from, end - from);
+            from = end + 1;
+        }
     } else {
         if (body.size() % unit != 0)
             AppendXmlResult(result, "odd_length", {{"length", Count(body.size())}});

@@ -1,9 +1,11 @@
+#include "model/DataTypes.h"
 #include "model/ModbusSlaveTable.h"
 #include "model/TagItem.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 TEST(ModbusSlaveTable, SlotsOutsideTheAreasReadAsNoneAndAreNeverStored)
 {
@@ -93,4 +95,49 @@ TEST(ModbusSlaveTable, TablesAreIndependentAndMayGoFirst)
     a.reset();  // the tag forgets the table; its destructor must not touch it
     EXPECT_FALSE(tag.IsRegistered());
     EXPECT_EQ(b.GetTagHandle(1, 4), nullptr);
+}
+
+// The covered registers follow every registration, move, replacement and release, and a tag
+// registered again after its type changed covers its new run.
+TEST(ModbusSlaveTable, FreeRunsFollowEveryChangeOfTheSlots)
+{
+    CModbusSlaveTable table;
+    CTagItem wide, narrow, other;
+    wide.DataType = DATATYPE_DOUBLE;    // 4 registers
+    narrow.DataType = DATATYPE_BOOLEAN; // 1
+    other.DataType = DATATYPE_FLOAT;    // 2
+    ASSERT_TRUE(table.SetTagHandle(2, 1, &wide));
+    EXPECT_EQ(table.FindFreeRun(2, 1, 1, nullptr), 5);
+    EXPECT_EQ(table.FindFreeRun(2, 4, 1, &wide), 1) << "the tag's own registers count as free";
+    EXPECT_EQ(table.FindFreeRun(2, 2, 1023, nullptr), 1023);
+    EXPECT_EQ(table.FindFreeRun(2, 2, 1024, nullptr), 5) << "a run never passes 1024; the search wraps to 1";
+
+    ASSERT_TRUE(table.SetTagHandle(2, 5, &narrow));
+    EXPECT_EQ(table.FindFreeRun(2, 1, 2, nullptr), 6);
+    ASSERT_TRUE(table.SetTagHandle(2, 1, &other)); // replaces wide: registers 3 and 4 free again
+    EXPECT_FALSE(wide.IsRegistered());
+    EXPECT_EQ(table.FindFreeRun(2, 2, 1, nullptr), 3);
+    ASSERT_TRUE(table.SetTagHandle(2, 3, &narrow)); // moves: register 5 free again
+    EXPECT_EQ(table.FindFreeRun(2, 2, 1, nullptr), 4);
+
+    narrow.DataType = DATATYPE_DOUBLE; // registered again with its new type: 3..6
+    ASSERT_TRUE(table.SetTagHandle(2, 3, &narrow));
+    EXPECT_EQ(table.FindFreeRun(2, 1, 1, nullptr), 7);
+    narrow.Unregister();
+    EXPECT_EQ(table.FindFreeRun(2, 1, 1, nullptr), 3);
+
+    // A full area answers at once, another area stays free.
+    std::vector<std::unique_ptr<CTagItem>> fill;
+    for (int address = 3; address <= 1024; ++address) {
+        fill.push_back(std::make_unique<CTagItem>());
+        ASSERT_TRUE(table.SetTagHandle(2, address, fill.back().get()));
+    }
+    EXPECT_EQ(table.FindFreeRun(2, 1, 1, nullptr), 0);
+    EXPECT_EQ(table.FindFreeRun(2, 2, 500, &other), 1);
+    EXPECT_EQ(table.FindFreeRun(3, 128, 1000, nullptr), 1);
+    EXPECT_EQ(table.FindFreeRun(4, 1, 1, nullptr), 0);
+    fill[500].reset();
+    EXPECT_EQ(table.FindFreeRun(2, 1, 1, nullptr), 503);
+    table.Clear();
+    EXPECT_EQ(table.FindFreeRun(2, 1024, 1, nullptr), 1);
 }

@@ -150,6 +150,38 @@ TEST(XmlDoc, AttributesAreSetOnceAndEscaped)
     }
 }
 
+// A freshly built element takes names that contain one another, a name set again replaces its
+// value, and the attributes read at once are those read one by one (the first of a name wins).
+TEST(XmlDoc, BuiltAttributesAndAttributesReadAtOnce)
+{
+    CXmlDoc doc;
+    ASSERT_TRUE(doc.AppendElem("Tag"));
+    for (const char* name : {"ID", "ItemID", "Address", "SubAddress", "ID", "D"})
+        ASSERT_TRUE(doc.SetAttr(name, std::string(name) + "v"));
+    ASSERT_TRUE(doc.SetAttr("ItemID", "x"));
+    ASSERT_TRUE(doc.SetAttrInt("Last", -12));
+    ASSERT_TRUE(doc.AppendChildElem("Conversion"));
+    ASSERT_TRUE(doc.SetAttr("ID", "y"));
+    ASSERT_TRUE(doc.SetAttr("After", "z"));
+    EXPECT_EQ(doc.GetDocText(),
+              "<Tag ID=\"y\" ItemID=\"x\" Address=\"Addressv\" SubAddress=\"SubAddressv\" D=\"Dv\" "
+              "Last=\"-12\" After=\"z\">\r\n<Conversion/>\r\n</Tag>\r\n");
+    ExpectIndexMatchesText(doc);
+
+    for (const char* xml : {"<a b='1 &amp; 2' c=plain b=\"second\" d/>", "<a B=1 c='2'>t</a>", "<a b=1 b=2 c>t</a>"}) {
+        for (int flags : {0, XDF_IGNORECASE}) {
+            CXmlDoc one;
+            one.SetDocFlags(flags);
+            one.SetDocText(xml);
+            one.SetPositions(0, 0, 0);
+            ASSERT_TRUE(one.FindNextElem()) << xml;
+            const CXmlAttrReader attrs = one.GetAttrs();
+            for (const char* name : {"b", "B", "c", "d", "e", ""})
+                EXPECT_EQ(attrs.Get(name), one.GetAttr(name)) << xml << " " << name << " " << flags;
+        }
+    }
+}
+
 TEST(XmlDoc, TextReadingAndSetting)
 {
     struct Case {
