@@ -176,16 +176,16 @@ void CTagItem::WriteCsvLine(int rowNumber, std::string& out) const
     out += IntToText(rowNumber);
     for (const std::string& text : {CsvField(ItemID), CsvField(RegisterName), CsvField(Address),
                                     CsvField(GetDataTypeText())})
-        out += "," + text;
+        out.append(",").append(text);
     for (long long number : {ModbusType, ModbusAddr})
-        out += "," + IntToText(number);
-    out += "," + CsvField(Description);
+        out.append(",").append(IntToText(number));
+    out.append(",").append(CsvField(Description));
     for (long long number : {EnableSubAddr ? 1 : 0, static_cast<int>(SubAddress), EnableScaling ? 1 : 0})
-        out += "," + IntToText(number);
+        out.append(",").append(IntToText(number));
     for (double number : {Scaling.MinRawRange, Scaling.MaxRawRange, Scaling.MinEngRange, Scaling.MaxEngRange})
-        out += "," + GeneralText(number);
-    out += "," + IntToText(SaveToHistory);
-    out += "," + CsvField(OwnerPathAndName(*this));
+        out.append(",").append(GeneralText(number));
+    out.append(",").append(IntToText(SaveToHistory));
+    out.append(",").append(CsvField(OwnerPathAndName(*this)));
     out += "\r\n";
 }
 

@@ -289,7 +289,7 @@ std::string CTimeStamp::Format(bool withMilliseconds) const
     std::string text = Number(m_time.wYear, 2) + "-" + Number(m_time.wMonth, 2) + "-" + Number(m_time.wDay, 2) + " " +
                        Number(m_time.wHour, 2) + ":" + Number(m_time.wMinute, 2) + ":" + Number(m_time.wSecond, 2);
     if (withMilliseconds)
-        text += ":" + Number(m_time.wMilliseconds, 3);
+        text.append(":").append(Number(m_time.wMilliseconds, 3));
     return text;
 }
 
