@@ -32,6 +32,16 @@ struct CElement {
                 return child.get();
         return nullptr;
     }
+    int Int(const char* name) const;
+    bool Flag(const char* name) const { return Int(name) != 0; }
+    // Calls read for each child element of the name, in order.
+    template <class Read>
+    void ForEachChild(std::string_view name, Read read) const
+    {
+        for (const auto& child : m_children)
+            if (child->m_name == name)
+                read(*child);
+    }
 };
 
 struct CParseState {
@@ -62,14 +72,21 @@ void OnText(GMarkupParseContext*, const gchar* text, gsize length, gpointer data
     static_cast<CParseState*>(data)->m_open.back()->m_text.append(text, length);
 }
 
-// Leading blanks, an optional sign and digits; anything else gives 0 (the tool's reading).
-int Number(const std::string& text)
+// Where a number's text starts: after leading blanks and a plus sign.
+std::size_t NumberStart(const std::string& text)
 {
     std::size_t i = 0;
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
         ++i;
     if (i < text.size() && text[i] == '+')
         ++i;
+    return i;
+}
+
+// Leading blanks, an optional sign and digits; anything else gives 0 (the tool's reading).
+int Number(const std::string& text)
+{
+    const std::size_t i = NumberStart(text);
     long long value = 0;
     std::from_chars(text.data() + i, text.data() + text.size(), value);
     if (value > 2147483647LL || value < -2147483648LL)
@@ -77,13 +94,11 @@ int Number(const std::string& text)
     return static_cast<int>(value);
 }
 
+int CElement::Int(const char* name) const { return Number(Attr(name)); }
+
 double Decimal(const std::string& text, double fallback)
 {
-    std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    if (i < text.size() && text[i] == '+')
-        ++i;
+    const std::size_t i = NumberStart(text);
     double value = 0;
     const auto result = std::from_chars(text.data() + i, text.data() + text.size(), value);
     return result.ec == std::errc() ? value : fallback;
@@ -93,19 +108,19 @@ CRuntimeTag ReadTag(const CElement& e)
 {
     CRuntimeTag tag;
     tag.ItemID = e.Attr("ItemID");
-    tag.RegisterID = Number(e.Attr("RegisterID"));
+    tag.RegisterID = e.Int("RegisterID");
     tag.RegisterName = e.Attr("RegisterName");
     tag.Address = e.Attr("Address");
-    tag.EnableSubAddr = Number(e.Attr("EnableSubAddr")) != 0;
-    tag.SubAddress = Number(e.Attr("SubAddress"));
-    tag.DataType = Number(e.Attr("DataType"));
-    tag.ModbusType = Number(e.Attr("ModbusType"));
-    tag.ModbusAddr = Number(e.Attr("ModbusAddr"));
-    tag.Writable = Number(e.Attr("Writable")) != 0;
-    tag.Digital = Number(e.Attr("Digital")) != 0;
+    tag.EnableSubAddr = e.Flag("EnableSubAddr");
+    tag.SubAddress = e.Int("SubAddress");
+    tag.DataType = e.Int("DataType");
+    tag.ModbusType = e.Int("ModbusType");
+    tag.ModbusAddr = e.Int("ModbusAddr");
+    tag.Writable = e.Flag("Writable");
+    tag.Digital = e.Flag("Digital");
     tag.Description = e.Attr("Description");
-    tag.SaveToHistory = Number(e.Attr("SaveToHistory"));
-    tag.EnableScaling = Number(e.Attr("EnableScaling")) != 0;
+    tag.SaveToHistory = e.Int("SaveToHistory");
+    tag.EnableScaling = e.Flag("EnableScaling");
     if (const CElement* c = e.Child("Conversion")) {
         tag.Scaling.MinRawRange = Decimal(c->Attr("MinRawRange"), 0);
         tag.Scaling.MaxRawRange = Decimal(c->Attr("MaxRawRange"), 0);
@@ -119,9 +134,7 @@ std::vector<CRuntimeTag> ReadTags(const CElement* tags)
 {
     std::vector<CRuntimeTag> list;
     if (tags)
-        for (const auto& child : tags->m_children)
-            if (child->m_name == "Tag")
-                list.push_back(ReadTag(*child));
+        tags->ForEachChild("Tag", [&](const CElement& tag) { list.push_back(ReadTag(tag)); });
     return list;
 }
 
@@ -130,17 +143,17 @@ CRuntimeDevice ReadDevice(const CElement& e)
     CRuntimeDevice device;
     device.Name = e.Attr("Name");
     device.StationID = e.Attr("StationID");
-    device.IntervalDelay = Number(e.Attr("IntervalDelay"));
-    device.WordSwap = Number(e.Attr("WordSwap")) != 0;
-    device.WordAdjacentSpan = Number(e.Attr("WordAdjacentSpan"));
-    device.WordMaxSpan = Number(e.Attr("WordMaxSpan"));
-    device.BitAdjacentSpan = Number(e.Attr("BitAdjacentSpan"));
-    device.BitMaxSpan = Number(e.Attr("BitMaxSpan"));
+    device.IntervalDelay = e.Int("IntervalDelay");
+    device.WordSwap = e.Flag("WordSwap");
+    device.WordAdjacentSpan = e.Int("WordAdjacentSpan");
+    device.WordMaxSpan = e.Int("WordMaxSpan");
+    device.BitAdjacentSpan = e.Int("BitAdjacentSpan");
+    device.BitMaxSpan = e.Int("BitMaxSpan");
     device.Tags = ReadTags(e.Child("Tags"));
     if (const CElement* groups = e.Child("Groups"))
-        for (const auto& g : groups->m_children)
-            if (g->m_name == "Group")
-                device.Groups.push_back({g->Attr("Name"), ReadTags(g->Child("Tags"))});
+        groups->ForEachChild("Group", [&](const CElement& g) {
+            device.Groups.push_back({g.Attr("Name"), ReadTags(g.Child("Tags"))});
+        });
     return device;
 }
 
@@ -149,45 +162,42 @@ CRuntimeChannel ReadChannel(const CElement& e)
     CRuntimeChannel channel;
     channel.Name = e.Attr("Name");
     channel.IP = e.Attr("IP");
-    channel.Port = Number(e.Attr("Port"));
-    channel.TimeOut = Number(e.Attr("TimeOut"));
-    channel.Baud = Number(e.Attr("Baud"));
-    channel.DataBits = Number(e.Attr("DataBits"));
-    channel.Parity = Number(e.Attr("Parity"));
-    channel.Stop = Number(e.Attr("Stop"));
-    channel.Flow = Number(e.Attr("Flow"));
+    channel.Port = e.Int("Port");
+    channel.TimeOut = e.Int("TimeOut");
+    channel.Baud = e.Int("Baud");
+    channel.DataBits = e.Int("DataBits");
+    channel.Parity = e.Int("Parity");
+    channel.Stop = e.Int("Stop");
+    channel.Flow = e.Int("Flow");
     if (const CElement* devices = e.Child("Devices"))
-        for (const auto& d : devices->m_children)
-            if (d->m_name == "Device")
-                channel.Devices.push_back(ReadDevice(*d));
+        devices->ForEachChild("Device", [&](const CElement& d) { channel.Devices.push_back(ReadDevice(d)); });
     return channel;
 }
 
 void FillProject(const CElement& vmp, CRuntimeProject& p)
 {
-    p.ShowASCII = Number(vmp.Attr("ShowASCII"));
-    p.UpdateInterval = Number(vmp.Attr("UpdateInterval"));
-    p.Port = Number(vmp.Attr("Port"));
-    p.DeviceID = Number(vmp.Attr("DeviceID"));
-    p.EnablePort = Number(vmp.Attr("EnablePort"));
-    p.ComPort = Number(vmp.Attr("ComPort"));
-    p.BaudRate = Number(vmp.Attr("BaudRate"));
-    p.DataBits = Number(vmp.Attr("DataBits"));
-    p.StopBits = Number(vmp.Attr("StopBits"));
-    p.Paritybits = Number(vmp.Attr("Paritybits"));
-    p.WhichPort = Number(vmp.Attr("WhichPort"));
+    p.ShowASCII = vmp.Int("ShowASCII");
+    p.UpdateInterval = vmp.Int("UpdateInterval");
+    p.Port = vmp.Int("Port");
+    p.DeviceID = vmp.Int("DeviceID");
+    p.EnablePort = vmp.Int("EnablePort");
+    p.ComPort = vmp.Int("ComPort");
+    p.BaudRate = vmp.Int("BaudRate");
+    p.DataBits = vmp.Int("DataBits");
+    p.StopBits = vmp.Int("StopBits");
+    p.Paritybits = vmp.Int("Paritybits");
+    p.WhichPort = vmp.Int("WhichPort");
     for (const auto& child : vmp.m_children) {
         if (child->m_name == "Driver") {
             CRuntimeDriver driver;
             driver.Name = child->Attr("Name");
             driver.PluginName = child->Attr("PluginName");
-            driver.PluginType = Number(child->Attr("PluginType"));
-            driver.PollingTime = Number(child->Attr("PollingTime"));
+            driver.PluginType = child->Int("PluginType");
+            driver.PollingTime = child->Int("PollingTime");
             if (const CElement* channels = child->Child("Channels"))
                 if (driver.PluginType == 1 || driver.PluginType == 2)
-                    for (const auto& c : channels->m_children)
-                        if (c->m_name == "Channel")
-                            driver.Channels.push_back(ReadChannel(*c));
+                    channels->ForEachChild("Channel",
+                                           [&](const CElement& c) { driver.Channels.push_back(ReadChannel(c)); });
             p.Drivers.push_back(std::move(driver));
         } else if (child->m_name == "Vars") {
             p.Vars = ReadTags(child.get());

@@ -1,6 +1,7 @@
 // The configuration download: a project sent by a gateway becomes the open project, complete and
 // with valid names, and a failed download leaves the open project alone.
 #include "LoopbackPeers.h"
+#include "support/GatewayRequests.h"
 #include "support/ProjectComparison.h"
 #include "support/RecordingSink.h"
 
@@ -149,13 +150,6 @@ private:
     std::function<CRoot*(soap*)> m_build;
 };
 
-CGatewayEndpoint Loopback(int port)
-{
-    CGatewayEndpoint endpoint;
-    endpoint.m_strRemoteAddress = "127.0.0.1:" + std::to_string(port);
-    return endpoint;
-}
-
 class ProgramDirectoryOfBuild : public ::testing::Test {
 protected:
     ProgramDirectoryOfBuild() { SetProgramDirectory(VELMORA_BIN_DIR); }
@@ -185,7 +179,7 @@ TEST_F(ConfigDownload, SampleProjectSentByAGatewayComesBackRecordForRecord)
         return root;
     });
     CDoc received;
-    ASSERT_TRUE(DownloadProject(received, Loopback(gateway.Port())));
+    ASSERT_TRUE(DownloadProject(received, LoopbackEndpoint(gateway.Port())));
 
     EXPECT_TRUE(received.IsModified());
     EXPECT_EQ(1, received.ShowASCII);
@@ -215,10 +209,10 @@ TEST_F(ConfigDownload, FailedDownloadLeavesTheOpenProjectAsItWas)
     const std::string path = doc.GetPathName();
     RecordingSink sink;
     CRefusingPort refusing;
-    EXPECT_FALSE(DownloadProject(doc, Loopback(refusing.Port())));
+    EXPECT_FALSE(DownloadProject(doc, LoopbackEndpoint(refusing.Port())));
 
     CServing<CConfigGateway> empty([](soap*) { return nullptr; });
-    EXPECT_FALSE(DownloadProject(doc, Loopback(empty.Port())));
+    EXPECT_FALSE(DownloadProject(doc, LoopbackEndpoint(empty.Port())));
 
     EXPECT_EQ(drivers, doc.Drivers().GetCount());
     EXPECT_EQ(path, doc.GetPathName());

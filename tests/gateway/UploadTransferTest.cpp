@@ -1,3 +1,5 @@
+#include "support/UploadPacketPeer.h"
+
 #include "gateway/Md5.h"
 #include "gateway/UploadTransfer.h"
 
@@ -11,8 +13,6 @@
 
 namespace {
 
-constexpr std::uint32_t kLoopback = 0x7f000001;
-
 enum class Answer { Ack, Drop, WrongKind, WrongMark, ShortDatagram, OtherPort, AckTwice };
 
 // A gateway's receiver on 127.0.0.1: acknowledges each packet as told, collects the file and
@@ -20,20 +20,14 @@ enum class Answer { Ack, Drop, WrongKind, WrongMark, ShortDatagram, OtherPort, A
 class FakeGateway {
 public:
     // answers[i] answers packet i; packets beyond the list are acknowledged.
-    explicit FakeGateway(std::vector<Answer> answers = {}) : m_answers(std::move(answers))
+    explicit FakeGateway(std::vector<Answer> answers = {}) : m_answers(std::move(answers)), m_peer(true)
     {
         std::string error;
-        EXPECT_TRUE(m_socket.Open(error) && m_socket.Bind({kLoopback, 0}, error)) << error;
-        EXPECT_TRUE(m_other.Open(error) && m_other.Bind({kLoopback, 0}, error)) << error;
-        m_thread = std::thread([this] { Run(); });
+        EXPECT_TRUE(m_other.Open(error) && m_other.Bind({kLoopbackAddress, 0}, error)) << error;
+        m_peer.Start([this](const CUploadPacketFields& f, const CUdpEndpoint& from) { Reply(f, from); });
     }
-    ~FakeGateway()
-    {
-        m_stop = true;
-        m_socket.Wake();
-        m_thread.join();
-    }
-    std::uint16_t Port() const { return m_socket.LocalEndpoint().Port; }
+    ~FakeGateway() { m_peer.Stop(); }
+    std::uint16_t Port() const { return m_peer.Port(); }
 
     std::size_t Received()
     {
@@ -53,45 +47,34 @@ public:
     }
 
 private:
-    void Run()
+    void Reply(const CUploadPacketFields& f, const CUdpEndpoint& from)
     {
-        CUdpBuffer d;
-        CUdpEndpoint from;
-        std::string error;
-        while (!m_stop) {
-            if (m_socket.ReceiveFrom(d, from, std::chrono::milliseconds(1000)) != UdpReceive::Datagram)
-                continue;
-            CUploadPacketFields f;
-            if (!ParseUploadPacket(d.data(), d.size(), f, error)) {
-                ADD_FAILURE() << error;
-                continue;
-            }
-            std::size_t index;
-            {
-                std::lock_guard lock(m_mutex);
-                index = m_received;
-                Collect(f);
-            }
-            const Answer answer = index < m_answers.size() ? m_answers[index] : Answer::Ack;
-            CUploadPacket ack = MakeAcknowledgement(f.Kind, f.Sequence);
-            CUdpBuffer bytes(ack.Data(), ack.Data() + ack.Length());
-            CUdpSocket* via = &m_socket;
-            switch (answer) {
-            case Answer::Drop: bytes.clear(); break;
-            case Answer::WrongKind: bytes[0] = f.Kind == UPLOAD_START ? UPLOAD_DATA : UPLOAD_START; break;
-            case Answer::WrongMark: bytes[3] = 5; break;
-            case Answer::ShortDatagram: bytes.pop_back(); break;
-            case Answer::OtherPort: via = &m_other; break;
-            case Answer::AckTwice: EXPECT_TRUE(m_socket.SendTo(from, bytes.data(), bytes.size(), error)); break;
-            case Answer::Ack: break;
-            }
-            if (!bytes.empty()) {
-                EXPECT_TRUE(via->SendTo(from, bytes.data(), bytes.size(), error)) << error;
-            }
+        std::size_t index;
+        {
             std::lock_guard lock(m_mutex);
-            ++m_received;
-            m_changed.notify_all();
+            index = m_received;
+            Collect(f);
         }
+        const Answer answer = index < m_answers.size() ? m_answers[index] : Answer::Ack;
+        CUploadPacket ack = MakeAcknowledgement(f.Kind, f.Sequence);
+        CUdpBuffer bytes(ack.Data(), ack.Data() + ack.Length());
+        CUdpSocket* via = &m_peer.Socket();
+        std::string error;
+        switch (answer) {
+        case Answer::Drop: bytes.clear(); break;
+        case Answer::WrongKind: bytes[0] = f.Kind == UPLOAD_START ? UPLOAD_DATA : UPLOAD_START; break;
+        case Answer::WrongMark: bytes[3] = 5; break;
+        case Answer::ShortDatagram: bytes.pop_back(); break;
+        case Answer::OtherPort: via = &m_other; break;
+        case Answer::AckTwice: EXPECT_TRUE(via->SendTo(from, bytes.data(), bytes.size(), error)); break;
+        case Answer::Ack: break;
+        }
+        if (!bytes.empty()) {
+            EXPECT_TRUE(via->SendTo(from, bytes.data(), bytes.size(), error)) << error;
+        }
+        std::lock_guard lock(m_mutex);
+        ++m_received;
+        m_changed.notify_all();
     }
     void Collect(const CUploadPacketFields& f)
     {
@@ -109,10 +92,8 @@ private:
     }
 
     const std::vector<Answer> m_answers;
-    CUdpSocket m_socket;
+    CUploadPacketPeer m_peer;
     CUdpSocket m_other;
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::size_t m_received = 0;

@@ -1,9 +1,7 @@
-#include "model/Channel.h"
-#include "model/Device.h"
+#include "RowsTree.h"
+
 #include "model/Doc.h"
-#include "model/Driver.h"
 #include "model/Globals.h"
-#include "model/ModbusSlaveTable.h"
 #include "model/StringFields.h"
 #include "model/TagRows.h"
 #include "support/RecordingSink.h"
@@ -21,29 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kHeader = kTagCsvHeader;
-
-// Drv.Ch.Dev.Grp, the driver knowing the register type "HR" (id 4).
-struct RowsTree {
-    CDriver driver;
-    CDevice* device = nullptr;
-    CGroup* group = nullptr;
-    CModbusSlaveTable table;
-
-    RowsTree()
-    {
-        driver.SetName("Drv");
-        driver.PluginType = PLUGIN_NETWORK;
-        driver.RegDefs.push_back(RegDef{"Holding", false, true, 4, "HR"});
-        driver.RegDefs.push_back(RegDef{"Coil", true, true, 1, "CO"});
-        CChannel* channel = driver.AddChannel(driver.CreateChannel());
-        channel->SetName("Ch");
-        device = channel->AddDevice(std::make_unique<CDevice>());
-        device->SetName("Dev");
-        group = device->AddGroup(std::make_unique<CGroup>());
-        group->SetName("Grp");
-    }
-    CTagImportResult Import(const std::string& rows) { return group->ImportCsv(kHeader + "\r\n" + rows, table); }
-};
 
 std::string TempPath(const char* name)
 {

@@ -1,104 +1,24 @@
-#include "model/Channel.h"
-#include "model/Device.h"
-#include "model/Driver.h"
-#include "model/ModbusSlaveTable.h"
-#include "model/TagRows.h"
+#include "RowsTree.h"
+#include "ScriptFixture.h"
+
 #include "model/Workbook.h"
 #include "support/RecordingSink.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
-
-extern char** environ;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* const kPython = "/usr/bin/python3";
-
-struct RowsTree {
-    CDriver driver;
-    CGroup* group = nullptr;
-    CModbusSlaveTable table;
-
-    RowsTree()
-    {
-        driver.SetName("Drv");
-        driver.PluginType = PLUGIN_NETWORK;
-        driver.RegDefs.push_back(RegDef{"Holding", false, true, 4, "HR"});
-        driver.RegDefs.push_back(RegDef{"Coil", true, false, 1, "CO"});
-        CChannel* channel = driver.AddChannel(driver.CreateChannel());
-        channel->SetName("Ch");
-        CDevice* device = channel->AddDevice(std::make_unique<CDevice>());
-        device->SetName("Dev");
-        group = device->AddGroup(std::make_unique<CGroup>());
-        group->SetName("Grp");
-    }
-};
-
-class TagRowsExcel : public ::testing::Test {
+class TagRowsExcel : public ScriptFixture {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "velmora-rows-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    std::string PathOf(const char* name) const { return (m_dir / name).string(); }
-
-    // Runs a fixture script with /usr/bin/python3 (argument vector, no shell); its output.
-    std::string RunScript(const char* script, std::vector<std::string> args, int& status)
-    {
-        const std::string outPath = PathOf("script-output.txt");
-        args.insert(args.begin(), {kPython, std::string(VELMORA_FIXTURE_DIR) + "/" + script});
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        status = -1;
-        if (posix_spawn(&pid, kPython, &actions, nullptr, argv.data(), environ) == 0 && waitpid(pid, &status, 0) == pid)
-            status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        posix_spawn_file_actions_destroy(&actions);
-        std::ifstream in(outPath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    fs::path m_dir;
+    TagRowsExcel() : ScriptFixture("velmora-rows") {}
 };
-
-std::string Hex(std::string_view bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 0xF];
-    }
-    return out;
-}
 
 std::string NumberLine(int row, int col, double value)
 {
-    unsigned char bytes[8];
-    std::memcpy(bytes, &value, 8);  // little-endian host, as the dump writes
-    return std::to_string(row) + " " + std::to_string(col) + " n " +
-           Hex(std::string_view(reinterpret_cast<char*>(bytes), 8));
+    return std::to_string(row) + " " + std::to_string(col) + " n " + DoubleHex(value);
 }
 
 std::string TextLine(int row, int col, const std::string& text)

@@ -1,52 +1,21 @@
+#include "ScriptFixture.h"
+
 #include "model/Workbook.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <tuple>
 
-extern char** environ;
-
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-const char* const kPython = "/usr/bin/python3";
-const std::string kTool = std::string(VELMORA_FIXTURE_DIR) + "/workbook_tool.py";
-
-std::string Hex(std::string_view bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 0xF];
-    }
-    return out;
-}
-
-std::string DoubleHex(double value)
-{
-    unsigned char bytes[8];
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    for (int i = 0; i < 8; ++i)
-        bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
-    return Hex(std::string_view(reinterpret_cast<char*>(bytes), 8));
-}
 
 // The cells as our reader sees them, in the tool's dump form.
 std::string Dump(const CWorkbookReader& reader)
@@ -67,36 +36,14 @@ std::string Dump(const CWorkbookReader& reader)
     return out.str();
 }
 
-class WorkbookFiles : public ::testing::Test {
+class WorkbookFiles : public ScriptFixture {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "velmora-workbook-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-    std::string PathOf(const char* name) const { return (m_dir / name).string(); }
+    WorkbookFiles() : ScriptFixture("velmora-workbook") {}
 
-    // Runs the Python tool (argument vector, no shell); returns its standard output.
-    std::string RunTool(std::vector<std::string> args, int& status)
+    // Runs the Python workbook tool; returns its standard output.
+    std::string RunTool(std::vector<std::string> args, int& status) const
     {
-        const std::string outPath = PathOf("tool-output.txt");
-        args.insert(args.begin(), {kPython, kTool});
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        status = -1;
-        if (posix_spawn(&pid, kPython, &actions, nullptr, argv.data(), environ) == 0 && waitpid(pid, &status, 0) == pid)
-            status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        posix_spawn_file_actions_destroy(&actions);
-        std::ifstream in(outPath, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return RunScript("workbook_tool.py", std::move(args), status);
     }
 
     void RequirePython()
@@ -106,8 +53,6 @@ protected:
         ASSERT_EQ(status, 0) << kPython << " cannot import xlrd and xlwt: install python3-xlrd and "
                              << "python3-xlwt (scripts/setup does)";
     }
-
-    fs::path m_dir;
 };
 
 struct CellCase {

@@ -1,5 +1,6 @@
 // The tool's gateway calls against the running stand-in on loopback, and projects that the
 // stand-in serves coming back through the configuration download record for record.
+#include "GatewayCalls.h"
 #include "RunningRuntime.h"
 #include "support/ProjectComparison.h"
 #include "support/RecordingSink.h"
@@ -27,8 +28,6 @@ namespace {
 using namespace std::chrono_literals;
 
 const char kSpeed[] = "Line1.Port1.Pump.Speed"; // a tag of Plant.vmp whose history is saved
-
-std::string Str(const char* text) { return text ? text : "(absent)"; }
 
 struct CAdapter {
     std::string m_strName, m_strIP, m_strMask, m_strGateway, m_strDns;
@@ -60,76 +59,16 @@ int SetNetwork(const CGatewayEndpoint& endpoint, const CAdapter& a)
 // SetSerialPortParameter as the serial-port page sends it: one element holding COM1 and COM2.
 int SetSerialModes(const CGatewayEndpoint& endpoint, int com1, int com2)
 {
-    CGatewayCall call(endpoint, "SetSerialPortParameter");
-    soap* ctx = &call.Proxy();
-    _SetSerialPortParameter request;
-    request.soap_default(ctx);
-    SerialPortList list;
-    list.soap_default(ctx);
-    SerialPort ports[2];
-    const std::pair<const char*, int> modes[] = {{"COM1", com1}, {"COM2", com2}};
-    for (int i = 0; i < 2; ++i) {
-        ports[i].soap_default(ctx);
-        ports[i].Name = const_cast<char*>(modes[i].first);
-        ports[i].Mode = modes[i].second;
-        list.Items.push_back(&ports[i]);
-    }
-    request.SerialPort_.push_back(&list);
-    _SetSerialPortParameterResponse response;
-    return call.Proxy().SetSerialPortParameter(nullptr, nullptr, &request, response);
-}
-
-int SetClock(const CGatewayEndpoint& endpoint, std::time_t when, unsigned interval)
-{
-    CGatewayCall call(endpoint, "SetSystemTime");
-    _SetSystemTime request;
-    request.soap_default(&call.Proxy());
-    request.DateTime = when;
-    request.UpdateInterval = interval;
-    _SetSystemTimeResponse response;
-    return call.Proxy().SetSystemTime(nullptr, nullptr, &request, response);
-}
-
-struct CAlarm {
-    std::string m_strSource, m_strMessage, m_strActor;
-    std::time_t m_active = 0;
-};
-
-std::vector<CAlarm> Alarms(const CGatewayEndpoint& endpoint, unsigned first)
-{
-    CGatewayCall call(endpoint, "GetAlarmList");
-    _GetAlarmList request;
-    request.soap_default(&call.Proxy());
-    request.nAlarmID = first;
-    _GetAlarmListResponse response;
-    EXPECT_EQ(call.Proxy().GetAlarmList(nullptr, nullptr, &request, response), SOAP_OK);
-    std::vector<CAlarm> alarms;
-    if (response.GetAlarmListResult)
-        for (const AlarmItem* a : response.GetAlarmListResult->Items)
-            alarms.push_back({Str(a->Source), Str(a->Message), Str(a->ActorID), a->ActiveTime});
-    return alarms;
+    return SetSerialPorts(endpoint, {{"COM1", com1}, {"COM2", com2}});
 }
 
 // The recorded values of the tag from start to end, as the history data dialog asks for them.
 std::vector<std::time_t> HistoryTimes(const CGatewayEndpoint& endpoint, const char* name, std::time_t start,
                                       std::time_t end)
 {
-    CGatewayCall call(endpoint, "GetHistoryList");
-    _GetHistoryList request;
-    request.soap_default(&call.Proxy());
-    HistoryQuery query;
-    query.soap_default(&call.Proxy());
-    query.ItemName = const_cast<char*>(name);
-    query.StartTime = start;
-    query.EndTime = end;
-    query.NumValues = 1000;
-    request.History.push_back(&query);
-    _GetHistoryListResponse response;
-    EXPECT_EQ(call.Proxy().GetHistoryList(nullptr, nullptr, &request, response), SOAP_OK);
     std::vector<std::time_t> times;
-    if (response.GetHistoryListResult)
-        for (const HistoryItem* item : response.GetHistoryListResult->Items)
-            times.push_back(item->TimeStamp);
+    for (const CHistoryPoint& point : HistoryPoints(endpoint, name, start, end, 1000))
+        times.push_back(point.m_time);
     return times;
 }
 

@@ -1,5 +1,6 @@
 // VelmoraRunTime as the tool meets it: started on free loopback ports with a project, called
 // through the client proxy, sent a project by the upload transfer, and stopped.
+#include "GatewayCalls.h"
 #include "RunningRuntime.h"
 
 #include "gateway/GatewayClient.h"
@@ -42,25 +43,6 @@ std::string WriteItem(const CGatewayEndpoint& endpoint, const std::string& name,
         return "no reply item";
     EXPECT_STREQ(response.RItemList->Items[0]->ItemName, name.c_str());
     return response.RItemList->Items[0]->ResultID ? response.RItemList->Items[0]->ResultID : "";
-}
-
-struct CMessage {
-    std::string m_strSource, m_strMessage;
-};
-
-std::vector<CMessage> Messages(const CGatewayEndpoint& endpoint, unsigned first)
-{
-    CGatewayCall call(endpoint, "GetAlarmList");
-    _GetAlarmList request;
-    request.soap_default(&call.Proxy());
-    request.nAlarmID = first;
-    _GetAlarmListResponse response;
-    EXPECT_EQ(call.Proxy().GetAlarmList(nullptr, nullptr, &request, response), SOAP_OK);
-    std::vector<CMessage> messages;
-    if (response.GetAlarmListResult)
-        for (const AlarmItem* a : response.GetAlarmListResult->Items)
-            messages.push_back({a->Source ? a->Source : "", a->Message ? a->Message : ""});
-    return messages;
 }
 
 int SendCommand(const CGatewayEndpoint& endpoint, unsigned action)
@@ -137,19 +119,19 @@ TEST_F(RuntimeServiceTest, ParallelReadsAreAllAnswered)
 
 TEST_F(RuntimeServiceTest, MessagesComeInOrderFromTheFirstOneWanted)
 {
-    const auto all = Messages(Endpoint(), 0);
+    const auto all = Alarms(Endpoint(), 0);
     ASSERT_FALSE(all.empty());
     EXPECT_EQ(all[0].m_strSource, "Information");
     EXPECT_NE(all[0].m_strMessage.find("Plant.vmp"), std::string::npos);
-    const auto later = Messages(Endpoint(), 1);
+    const auto later = Alarms(Endpoint(), 1);
     ASSERT_FALSE(later.empty());
     EXPECT_EQ(later[0].m_strMessage, all[1].m_strMessage);
-    EXPECT_TRUE(Messages(Endpoint(), 4000000000u).empty());
+    EXPECT_TRUE(Alarms(Endpoint(), 4000000000u).empty());
     // The devices' frames: a port name, then "TX:" or "RX:".
-    std::vector<CMessage> frames;
+    std::vector<CAlarm> frames;
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (frames.empty() && std::chrono::steady_clock::now() < deadline) {
-        for (const CMessage& m : Messages(Endpoint(), 0))
+        for (const CAlarm& m : Alarms(Endpoint(), 0))
             if (m.m_strSource.find("TX:") != std::string::npos)
                 frames.push_back(m);
         std::this_thread::sleep_for(20ms);
@@ -206,21 +188,7 @@ TEST_F(RuntimeServiceTest, ConfigurationFirmwareAndMemoryAreReported)
 
 TEST_F(RuntimeServiceTest, SettingsAreKeptAndHistoryIsBrowsedReadAndDeleted)
 {
-    {
-        CGatewayCall call(Endpoint(), "SetSerialPortParameter");
-        _SetSerialPortParameter request;
-        request.soap_default(&call.Proxy());
-        SerialPortList list;
-        list.soap_default(&call.Proxy());
-        SerialPort com2;
-        com2.soap_default(&call.Proxy());
-        com2.Name = const_cast<char*>("com2");
-        com2.Mode = 1;
-        list.Items.push_back(&com2);
-        request.SerialPort_.push_back(&list);
-        _SetSerialPortParameterResponse response;
-        ASSERT_EQ(call.Proxy().SetSerialPortParameter(nullptr, nullptr, &request, response), SOAP_OK);
-    }
+    ASSERT_EQ(SetSerialPorts(Endpoint(), {{"com2", 1}}), SOAP_OK);
     {
         CGatewayCall call(Endpoint(), "GetSerialPortParameter");
         _GetSerialPortParameter request;
@@ -232,15 +200,7 @@ TEST_F(RuntimeServiceTest, SettingsAreKeptAndHistoryIsBrowsedReadAndDeleted)
         EXPECT_STREQ(response.GetSerialPortParameterResult->Items[1]->Name, "COM2");
         EXPECT_EQ(response.GetSerialPortParameterResult->Items[1]->Mode, 1);
     }
-    {
-        CGatewayCall call(Endpoint(), "SetSystemTime");
-        _SetSystemTime request;
-        request.soap_default(&call.Proxy());
-        request.DateTime = std::time(nullptr) + 86400;
-        request.UpdateInterval = 9;
-        _SetSystemTimeResponse response;
-        ASSERT_EQ(call.Proxy().SetSystemTime(nullptr, nullptr, &request, response), SOAP_OK);
-    }
+    ASSERT_EQ(SetClock(Endpoint(), std::time(nullptr) + 86400, 9), SOAP_OK);
     {
         CGatewayCall call(Endpoint(), "GetSystemTime");
         _GetSystemTime request;
@@ -264,26 +224,13 @@ TEST_F(RuntimeServiceTest, SettingsAreKeptAndHistoryIsBrowsedReadAndDeleted)
         EXPECT_STREQ(response.GetBrowseListResult->Items[1]->ItemName, "Counter");
     }
     auto historyPoints = [&] {
-        CGatewayCall call(Endpoint(), "GetHistoryList");
-        _GetHistoryList request;
-        request.soap_default(&call.Proxy());
-        HistoryQuery query;
-        query.soap_default(&call.Proxy());
-        query.ItemName = const_cast<char*>("Line1.Port1.Pump.Speed");
-        query.StartTime = 0;
-        query.EndTime = std::time(nullptr) + 10 * 86400;
-        query.NumValues = 100;
-        request.History.push_back(&query);
-        _GetHistoryListResponse response;
-        EXPECT_EQ(call.Proxy().GetHistoryList(nullptr, nullptr, &request, response), SOAP_OK);
-        std::size_t points = 0;
-        if (response.GetHistoryListResult)
-            for (const HistoryItem* item : response.GetHistoryListResult->Items) {
-                EXPECT_STREQ(item->ItemName, "Line1.Port1.Pump.Speed");
-                EXPECT_EQ(item->Quality, 192u);
-                ++points;
-            }
-        return points;
+        const auto points =
+            HistoryPoints(Endpoint(), "Line1.Port1.Pump.Speed", 0, std::time(nullptr) + 10 * 86400, 100);
+        for (const CHistoryPoint& point : points) {
+            EXPECT_EQ(point.m_strName, "Line1.Port1.Pump.Speed");
+            EXPECT_EQ(point.m_nQuality, 192u);
+        }
+        return points.size();
     };
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     while (historyPoints() == 0 && std::chrono::steady_clock::now() < deadline)

@@ -2,6 +2,7 @@
 // a download, the worker hand-over to the GUI thread, and uploads to a receiver on loopback.
 #include "MonitorFakes.h"
 #include "support/RecordingSink.h"
+#include "support/UploadPacketPeer.h"
 
 #include "gateway/UploadPacket.h"
 #include "model/Globals.h"
@@ -20,8 +21,6 @@
 #include <thread>
 
 namespace {
-
-constexpr std::uint32_t kLoopback = 0x7f000001;
 
 TEST(UploadGate, TheUploadGateOrder)
 {
@@ -111,43 +110,22 @@ private:
 // Acknowledges every upload packet on a loopback port and tells whether an end packet came.
 class CLoopbackReceiver {
 public:
-    explicit CLoopbackReceiver(bool answer) : m_answer(answer)
+    explicit CLoopbackReceiver(bool answer)
     {
-        std::string error;
-        EXPECT_TRUE(m_socket.Open(error) && m_socket.Bind({kLoopback, 0}, error)) << error;
-        m_thread = std::thread([this] { Run(); });
+        m_peer.Start([this, answer](const CUploadPacketFields& f, const CUdpEndpoint& from) {
+            if (!answer)
+                return;
+            if (f.Kind != UPLOAD_START && f.Kind != UPLOAD_DATA)
+                m_gotEnd = true;
+            m_peer.Acknowledge(f, from);
+        });
     }
-    ~CLoopbackReceiver()
-    {
-        m_stop = true;
-        m_socket.Wake();
-        m_thread.join();
-    }
-    std::uint16_t Port() const { return m_socket.LocalEndpoint().Port; }
+    std::uint16_t Port() const { return m_peer.Port(); }
     bool GotEnd() const { return m_gotEnd; }
 
 private:
-    void Run()
-    {
-        CUdpBuffer d;
-        CUdpEndpoint from;
-        std::string error;
-        while (!m_stop) {
-            if (m_socket.ReceiveFrom(d, from, std::chrono::milliseconds(1000)) != UdpReceive::Datagram)
-                continue;
-            CUploadPacketFields f;
-            if (!ParseUploadPacket(d.data(), d.size(), f, error) || !m_answer)
-                continue;
-            if (f.Kind != UPLOAD_START && f.Kind != UPLOAD_DATA)
-                m_gotEnd = true;
-            CUploadPacket ack = MakeAcknowledgement(f.Kind, f.Sequence);
-            m_socket.SendTo(from, ack.Data(), ack.Length(), error);
-        }
-    }
-    bool m_answer;
-    CUdpSocket m_socket;
-    std::atomic<bool> m_stop{false}, m_gotEnd{false};
-    std::thread m_thread;
+    std::atomic<bool> m_gotEnd{false};
+    CUploadPacketPeer m_peer;
 };
 
 class GatewayCommandsTest : public ::testing::Test {

@@ -1,4 +1,6 @@
 // The main window under a display (Xvfb in the test run).
+#include "WindowFixture.h"
+
 #include "model/EventLog.h"
 #include "model/Globals.h"
 #include "platform/Profile.h"
@@ -8,64 +10,14 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/app.h>
-#include <wx/init.h>
-#include <wx/debug.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <thread>
 
 namespace {
 
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public WindowFixture {
 protected:
-    void SetUp() override
-    {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no display";
-        static char name[] = "test_ui";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        // An assertion inside wx fails the test instead of opening a dialog.
-        wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
-                              const wxString& msg) {
-            ADD_FAILURE() << file.utf8_string() << ":" << line << ": " << cond.utf8_string() << " "
-                          << msg.utf8_string();
-        });
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv))
-            GTEST_SKIP() << "the display cannot be opened";
-        m_started = true;
-        m_iniPath = (std::filesystem::temp_directory_path() / "velmora-frame-test.ini").string();
-        std::filesystem::remove(m_iniPath);
-        m_profile = std::make_unique<CProfile>(m_iniPath);
-        SetAppProfile(m_profile.get());
-    }
-    void TearDown() override
-    {
-        if (!m_started)
-            return;
-        SetAppProfile(nullptr);
-        m_profile.reset();
-        std::filesystem::remove(m_iniPath);
-        wxEntryCleanup();
-    }
-    // Runs the event loop's pending work until the condition holds (bounded, never timed).
-    template <class Condition>
-    bool PumpUntil(Condition done)
-    {
-        for (int i = 0; i < 500 && !done(); ++i) {
-            wxTheApp->Yield(true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
-    }
-
-    bool m_started = false;
-    std::string m_iniPath;
-    std::unique_ptr<CProfile> m_profile;
+    void SetUp() override { StartWindows("velmora-frame-test.ini"); }
+    void TearDown() override { StopWindows(); }
 };
 
 } // namespace

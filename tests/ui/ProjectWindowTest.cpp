@@ -1,5 +1,6 @@
 // The real main frame on a project under a display: tree selection fills the tag list, sorting
 // keeps the selection, and monitoring a project served by the gateway stand-in on loopback.
+#include "WindowFixture.h"
 #include "support/RecordingSink.h"
 
 #include "model/Doc.h"
@@ -30,28 +31,13 @@
 
 namespace {
 
-class ProjectWindowTest : public ::testing::Test {
+class ProjectWindowTest : public WindowFixture {
 protected:
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr)
-            GTEST_SKIP() << "no display";
-        static char name[] = "test_ui";
-        static char* argv[] = {name, nullptr};
-        int argc = 1;
-        wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
-                              const wxString& msg) {
-            ADD_FAILURE() << file.utf8_string() << ":" << line << ": " << cond.utf8_string() << " "
-                          << msg.utf8_string();
-        });
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv))
-            GTEST_SKIP() << "the display cannot be opened";
-        m_started = true;
-        m_iniPath = (std::filesystem::temp_directory_path() / "velmora-project-window-test.ini").string();
-        std::filesystem::remove(m_iniPath);
-        m_profile = std::make_unique<CProfile>(m_iniPath);
-        SetAppProfile(m_profile.get());
+        StartWindows("velmora-project-window-test.ini");
+        if (!m_started)
+            return;
         SetProgramDirectory(VELMORA_BIN_DIR);
         g_nMonitorMode = 0;
     }
@@ -66,20 +52,7 @@ protected:
         }
         m_session.reset();
         SetProgramDirectory({});
-        SetAppProfile(nullptr);
-        m_profile.reset();
-        std::filesystem::remove(m_iniPath);
-        wxEntryCleanup();
-    }
-    template <class Condition>
-    bool PumpUntil(Condition done, int rounds = 1000)
-    {
-        for (int i = 0; i < rounds && !done(); ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->Yield(true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return done();
+        StopWindows();
     }
     void OpenFrame(const std::string& project)
     {
@@ -98,9 +71,6 @@ protected:
         return names;
     }
 
-    bool m_started = false;
-    std::string m_iniPath;
-    std::unique_ptr<CProfile> m_profile;
     std::unique_ptr<CProjectSession> m_session;
     CMainFrame* m_frame = nullptr;
 };
