@@ -4,6 +4,7 @@
 #include "RuntimeProcess.h"
 
 #include "gateway/GatewayClient.h"
+#include "tests/support/GatewayRequests.h"
 
 #include <benchmark/benchmark.h>
 
@@ -128,42 +129,6 @@ private:
     std::thread m_thread;
 };
 
-CGatewayEndpoint LoopbackEndpoint(int port)
-{
-    CGatewayEndpoint endpoint;
-    endpoint.m_strRemoteAddress = "127.0.0.1:" + std::to_string(port);
-    return endpoint;
-}
-
-// The request of a monitoring read, filled as monitoring fills it.
-struct CReadRequest {
-    explicit CReadRequest(const std::vector<std::string>& names)
-        : m_names(names)
-    {
-        m_options.ReturnErrorText = true;
-        m_options.ReturnDiagnosticInfo = false;
-        m_options.ReturnItemTime = true;
-        m_options.ReturnItemPath = false;
-        m_options.ReturnItemName = true;
-        m_items.resize(m_names.size());
-        for (std::size_t i = 0; i < m_names.size(); ++i)
-            m_handles.push_back(std::to_string(i + 1));
-        for (std::size_t i = 0; i < m_names.size(); ++i) {
-            m_items[i].ItemName = m_names[i].data();
-            m_items[i].ClientItemHandle = m_handles[i].data();
-            m_list.Items.push_back(&m_items[i]);
-        }
-        m_request.Options = &m_options;
-        m_request.ItemList = &m_list;
-    }
-    std::vector<std::string> m_names;
-    std::vector<std::string> m_handles;
-    RequestOptions m_options;
-    std::vector<ReadRequestItem> m_items;
-    ReadRequestItemList m_list;
-    _Read m_request;
-};
-
 struct ReadSetup {
     bench::CScratchDir scratch;
     std::string path = scratch.File("read.vmp");
@@ -190,7 +155,7 @@ ReadSetup& Setup()
 // One Read through the tool's client; the number of items answered, or -1 when the call failed.
 long ReadOnce(int port, CReadRequest& read)
 {
-    CGatewayCall call(LoopbackEndpoint(port), "Read");
+    CGatewayCall call(LoopbackEndpoint(port, 10000), "Read");
     _ReadResponse response;
     if (call.Proxy().Read(nullptr, nullptr, &read.m_request, response) != 0 || !response.RItemList)
         return -1;
