@@ -134,4 +134,37 @@ inline void SaveProject(const std::string& path, std::size_t n)
     }
 }
 
+// A project of one driver, channel and device whose single group holds n tags (the tag list of
+// that group shows them all); exits when it cannot be built or saved.
+inline void SaveOneGroupProject(const std::string& path, std::size_t n)
+{
+    CDoc doc;
+    doc.UpdateInterval = 1000;
+    auto driver = std::make_unique<CDriver>();
+    driver->SetName("Line0");
+    driver->PluginName = "Modbus TCP Device";
+    if (!driver->LoadProtocol() || driver->RegDefs.empty()) {
+        std::fprintf(stderr, "bench: the Modbus TCP template was not found beside the program\n");
+        std::exit(1);
+    }
+    CDriver& line = *driver;
+    doc.AddDriver(driver.release(), false);
+    auto network = std::make_unique<CNetWorkChannel>();
+    network->SetName("Net0");
+    network->IP = "127.0.0.1";
+    CChannel& channel = *line.AddChannel(std::move(network));
+    auto made = std::make_unique<CDevice>();
+    made->SetName("PLC0");
+    made->StationID = "1";
+    auto& device = static_cast<CDevice&>(*channel.AddDevice(std::move(made)));
+    auto group = std::make_unique<CGroup>();
+    group->SetName("Group0");
+    std::size_t serial = 0;
+    AddTags(*device.AddGroup(std::move(group)), line, n, serial);
+    if (!doc.OnSaveDocument(path)) {
+        std::fprintf(stderr, "bench: saving %s failed\n", path.c_str());
+        std::exit(1);
+    }
+}
+
 } // namespace bench

@@ -79,6 +79,7 @@ public:
     CRuntimeProcess& operator=(const CRuntimeProcess&) = delete;
 
     int Port() const { return m_port; }
+    pid_t Pid() const { return m_pid; }
     int UploadPort() const { return m_uploadPort; }
     const std::string& Error() const { return m_error; }
 

@@ -199,8 +199,9 @@ void CTagView::HandOverItems()
 
 void CTagView::OnReadOutcome(const SReadOutcome& outcome)
 {
-    if (ApplyReadOutcome(m_doc, outcome, m_thread->Session(), m_thread->ListVersion()) && !m_items.empty())
-        Refresh(false);
+    // Only the records change here: the repaint tick shows the new values. Repainting the whole
+    // list on every Read as well would paint all rows, columns and the header twice a second.
+    ApplyReadOutcome(m_doc, outcome, m_thread->Session(), m_thread->ListVersion());
 }
 
 // ----- sorting
