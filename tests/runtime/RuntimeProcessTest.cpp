@@ -119,8 +119,13 @@ TEST_F(RuntimeServiceTest, ParallelReadsAreAllAnswered)
 
 TEST_F(RuntimeServiceTest, MessagesComeInOrderFromTheFirstOneWanted)
 {
-    const auto all = Alarms(Endpoint(), 0);
-    ASSERT_FALSE(all.empty());
+    // The stand-in adds messages as it runs: wait (bounded) until there are two to compare.
+    auto all = Alarms(Endpoint(), 0);
+    for (int i = 0; i < 500 && all.size() < 2; ++i) {
+        std::this_thread::sleep_for(20ms);
+        all = Alarms(Endpoint(), 0);
+    }
+    ASSERT_GE(all.size(), 2u);
     EXPECT_EQ(all[0].m_strSource, "Information");
     EXPECT_NE(all[0].m_strMessage.find("Plant.vmp"), std::string::npos);
     const auto later = Alarms(Endpoint(), 1);
