@@ -2,17 +2,12 @@
 
 #include "model/ProgramDirectory.h"
 
-std::string ProgramDirectory()
-{
-    return GetProgramDirectory();
-}
-
 std::string LanguageDirectory()
 {
-    return ProgramDirectory() + "/Lang/";
+    return GetProgramDirectory() + "/Lang/";
 }
 
 std::string HelpDocumentPath(const std::string& fileName)
 {
-    return ProgramDirectory() + "/Help/" + fileName;
+    return GetProgramDirectory() + "/Help/" + fileName;
 }

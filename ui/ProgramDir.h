@@ -1,10 +1,8 @@
-// Where the program looks for the files installed beside it.
+// Where the program looks for the files installed beside it; the program directory itself is
+// GetProgramDirectory() of model/ProgramDirectory.h.
 #pragma once
 
 #include <string>
-
-// The program directory of model/ProgramDirectory.h (the running executable's, no trailing '/').
-std::string ProgramDirectory();
 
 // The program directory followed by "/Lang/" (translation catalogs).
 std::string LanguageDirectory();

@@ -1,5 +1,7 @@
 #include "ui/VelmoraApp.h"
 
+#include "model/ProgramDirectory.h"
+
 #include "model/Doc.h"
 #include "model/StringTable.h"
 #include "model/UserInterface.h"
@@ -52,7 +54,7 @@ bool CVelmoraApp::OnInit()
 
     CreateSlaveTable();
 
-    m_programDir = ProgramDirectory();
+    m_programDir = GetProgramDirectory();
     m_languageDir = m_programDir + "/Lang/";
     // The resource language ("Setting" / "Language") is selected from m_languageDir here once the
     // translation catalogs are built.
