@@ -41,7 +41,7 @@ public:
 
     // Project file: the channel's attributes, then its devices.
     void LoadXml(CXmlDoc& xml, CModbusSlaveTable& table) override;
-    void SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const override;
+    void SaveXml(CXmlWriter& out, CXmlIdCounter& ids) const override;
 
     void SetMonitorFlag() { m_bMonitor = true; }
     // Clears the flag and resets the value of every tag below the channel (ClearTags(false)).
@@ -52,7 +52,7 @@ protected:
     CChannel() = default;
     // The attributes of the channel's kind (reading includes Name).
     virtual void LoadChannelAttributes(CXmlDoc& xml) = 0;
-    virtual void SaveChannelAttributes(CXmlDoc& xml) const = 0;
+    virtual void SaveChannelAttributes(CXmlWriter& out) const = 0;
 
 private:
     bool m_bMonitor = false;
@@ -71,7 +71,7 @@ public:
 
 protected:
     void LoadChannelAttributes(CXmlDoc& xml) override;
-    void SaveChannelAttributes(CXmlDoc& xml) const override;
+    void SaveChannelAttributes(CXmlWriter& out) const override;
 };
 
 class CSerialPortChannel : public CChannel {
@@ -91,5 +91,5 @@ public:
 
 protected:
     void LoadChannelAttributes(CXmlDoc& xml) override;
-    void SaveChannelAttributes(CXmlDoc& xml) const override;
+    void SaveChannelAttributes(CXmlWriter& out) const override;
 };

@@ -28,7 +28,7 @@ public:
 
     // Project file: the device's attributes before those of its group part, its Tags, Groups.
     void LoadXml(CXmlDoc& xml, CModbusSlaveTable& table) override;
-    void SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const override;
+    void SaveXml(CXmlWriter& out, CXmlIdCounter& ids) const override;
 
     // Makes the device the group's parent and appends it, counting its tags; null for null.
     CGroup* AddGroup(std::unique_ptr<CGroup> group);

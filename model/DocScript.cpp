@@ -1,6 +1,7 @@
 #include "model/DocScript.h"
 
 #include "model/XmlDoc.h"
+#include "model/XmlWriter.h"
 
 const char* const kDefaultScriptCode = "setInterval(\"MainLoop()\", 1000);\nfunction  MainLoop(){\n\n\n\n\n\n\n}";
 
@@ -18,17 +19,15 @@ bool CDocScript::LoadXml(CXmlDoc& xml)
     return true;
 }
 
-bool CDocScript::SaveXml(CXmlDoc& xml) const
+bool CDocScript::SaveXml(CXmlWriter& out) const
 {
-    if (!xml.EnterElem())
-        return true;
-    xml.AppendElem("script");
-    xml.SetAttr("language", language);
-    xml.SetAttr("type", type);
-    xml.EnterElem();
-    xml.AppendElem("js", code);
-    xml.LeaveElem();
-    xml.LeaveElem();
+    out.StartElem("script");
+    out.Attr("language", language);
+    out.Attr("type", type);
+    out.StartElem("js");
+    out.Text(code);
+    out.EndElem();
+    out.EndElem();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 class CXmlDoc;
+class CXmlWriter;
 
 // The code a new project starts with.
 extern const char* const kDefaultScriptCode;
@@ -17,9 +18,8 @@ public:
     // With the document on the project's root level: finds "script" there; FALSE when missing.
     // The code becomes the text of its "js" child (empty text: the default code).
     bool LoadXml(CXmlDoc& xml);
-    // With the document positioned on the project's root: appends "script" with its "js"
-    // child under it; writes nothing (and still returns TRUE) when the root cannot be entered.
-    bool SaveXml(CXmlDoc& xml) const;
+    // Writes "script" with its "js" child as the next child of the open element; TRUE.
+    bool SaveXml(CXmlWriter& out) const;
     // The code of a downloaded script object that exists (UTF-8 text); null text gives the
     // empty code. Language and type stay.
     void SetFromSoapText(const char* downloadedCode);

@@ -55,7 +55,7 @@ public:
     // Project file: Name, PluginName, the template, then the stored PluginType and PollingTime
     // and the channels of the stored kind (none for another PluginType).
     void LoadXml(CXmlDoc& xml, CModbusSlaveTable& table) override;
-    void SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const override;
+    void SaveXml(CXmlWriter& out, CXmlIdCounter& ids) const override;
     // The template file: Protocol/ of the program directory, PluginName and ".xml", the file
     // name matched without regard to case. Empty when PluginName is not a plain file name or
     // no such file exists.

@@ -28,7 +28,7 @@ public:
 
     // Project file: Name and the Tags element (each tag placed in the table).
     void LoadXml(CXmlDoc& xml, CModbusSlaveTable& table) override;
-    void SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const override;
+    void SaveXml(CXmlWriter& out, CXmlIdCounter& ids) const override;
 
     const CTagList& GetTags() const { return m_tags; }
     // The tag of the own list with exactly that name; null when none.

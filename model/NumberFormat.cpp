@@ -35,6 +35,11 @@ std::string FormatDoubleG(double value)
     if (std::isinf(value))
         return value < 0 ? "-inf" : "inf";
     char buffer[64];
+    // Whole numbers below a million (the usual ranges) are their digits in "%g".
+    if (std::fabs(value) < 1e6 && value == std::trunc(value) && !(value == 0 && std::signbit(value))) {
+        const auto digits = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long>(value));
+        return std::string(buffer, digits.ptr);
+    }
     // "%g" itself whenever it keeps the value; only values that need more digits get them.
     const auto sixDigits = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     double readBack = 0;

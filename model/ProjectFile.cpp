@@ -13,6 +13,7 @@
 #include "model/TextUtil.h"
 #include "model/XmlDoc.h"
 #include "model/XmlIdCounter.h"
+#include "model/XmlWriter.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -82,7 +83,8 @@ void CDoc::SaveXml(CXmlDoc& xml)
     const CServerSettings& server = ServerSettings();
     CXmlIdCounter ids;
     xml.SetDocText(kDeclaration);
-    xml.AppendElem("VMP");
+    CXmlWriter out(xml);
+    out.StartElem("VMP");
     const std::pair<const char*, int> attributes[] = {
         {"ShowASCII", ShowASCII},         {"UpdateInterval", UpdateInterval}, {"SaveHistory", SaveHistory},
         {"Port", server.Port},            {"DeviceID", server.DeviceID},      {"AI", AI},
@@ -92,22 +94,19 @@ void CDoc::SaveXml(CXmlDoc& xml)
         {"WhichPort", server.WhichPort},
     };
     for (const auto& [name, value] : attributes)
-        xml.SetAttrInt(name, value);
+        out.AttrInt(name, value);
 
     for (const auto& driver : m_drivers) {
-        xml.AppendChildElem("Driver");
-        xml.EnterElem();
-        driver->SaveXml(xml, ids);
-        xml.LeaveElem();
+        out.StartElem("Driver");
+        driver->SaveXml(out, ids);
+        out.EndElem();
     }
 
-    xml.AppendChildElem("Vars");
-    xml.EnterElem();
+    out.StartElem("Vars");
     auto writeFlat = [&](const CTagItem& tag) {
-        xml.AppendChildElem("Tag");
-        xml.EnterElem();
-        tag.SaveXmlFlat(xml, ids);
-        xml.LeaveElem();
+        out.StartElem("Tag");
+        tag.SaveXmlFlat(out, ids);
+        out.EndElem();
     };
     ForEachDevice(m_drivers, [&](CDevice& device) {
         if (const CTagItem* status = device.GetCommStatusTag())
@@ -115,9 +114,10 @@ void CDoc::SaveXml(CXmlDoc& xml)
     });
     for (const auto& tag : m_variables.GetTags())
         writeFlat(*tag);
-    xml.LeaveElem();
+    out.EndElem();
 
-    m_script.SaveXml(xml);
+    m_script.SaveXml(out);
+    out.EndElem();
 }
 
 // --- reading -------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "model/TagScaling.h"
 #include "model/XmlDoc.h"
 #include "model/XmlIdCounter.h"
+#include "model/XmlWriter.h"
 
 #include <cstdint>
 
@@ -16,13 +17,6 @@ namespace {
 
 int ReadInt(const CXmlDoc& xml, const char* name) { return ReadLeadingInt(xml.GetAttr(name)); }
 int ReadInt(const CXmlAttrReader& attrs, const char* name) { return ReadLeadingInt(attrs.Get(name)); }
-
-// Appends an element as the next child of the current one and makes it current.
-void EnterNewChild(CXmlDoc& xml, const char* name)
-{
-    xml.AppendChildElem(name);
-    xml.EnterElem();
-}
 
 // Enters the first child of that name of the current element; FALSE (nothing entered) when
 // there is none.
@@ -50,9 +44,9 @@ void ReadTags(CXmlDoc& xml, CGroup& group, CModbusSlaveTable& table)
     xml.LeaveElem();
 }
 
-void WriteTags(CXmlDoc& xml, const CGroup& group, CXmlIdCounter& ids)
+void WriteTags(CXmlWriter& out, const CGroup& group, CXmlIdCounter& ids)
 {
-    EnterNewChild(xml, "Tags");
+    out.StartElem("Tags");
     const CTreeNode* owner = nullptr;
     std::string ownerPath;
     for (const auto& tag : group.GetTags()) {
@@ -60,11 +54,11 @@ void WriteTags(CXmlDoc& xml, const CGroup& group, CXmlIdCounter& ids)
             owner = tag->GetParent();
             ownerPath = owner ? owner->GetPath() : std::string();
         }
-        EnterNewChild(xml, "Tag");
-        tag->SaveXmlUnder(xml, ids, ownerPath);
-        xml.LeaveElem();
+        out.StartElem("Tag");
+        tag->SaveXmlUnder(out, ids, ownerPath);
+        out.EndElem();
     }
-    xml.LeaveElem();
+    out.EndElem();
 }
 
 } // namespace
@@ -73,10 +67,10 @@ void WriteTags(CXmlDoc& xml, const CGroup& group, CXmlIdCounter& ids)
 
 void CTreeNode::LoadXml(CXmlDoc& xml, CModbusSlaveTable&) { SetName(xml.GetAttr("Name")); }
 
-void CTreeNode::SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const
+void CTreeNode::SaveXml(CXmlWriter& out, CXmlIdCounter& ids) const
 {
-    xml.SetAttrInt("ID", ids.Next());
-    xml.SetAttr("Name", GetName());
+    out.AttrInt("ID", ids.Next());
+    out.Attr("Name", GetName());
 }
 
 void CDriver::LoadXml(CXmlDoc& xml, CModbusSlaveTable& table)
@@ -101,19 +95,19 @@ void CDriver::LoadXml(CXmlDoc& xml, CModbusSlaveTable& table)
     xml.LeaveElem();
 }
 
-void CDriver::SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const
+void CDriver::SaveXml(CXmlWriter& out, CXmlIdCounter& ids) const
 {
-    CTreeNode::SaveXml(xml, ids);
-    xml.SetAttr("PluginName", PluginName);
-    xml.SetAttrInt("PluginType", PluginType);
-    xml.SetAttrInt("PollingTime", PollingTime);
-    EnterNewChild(xml, "Channels");
+    CTreeNode::SaveXml(out, ids);
+    out.Attr("PluginName", PluginName);
+    out.AttrInt("PluginType", PluginType);
+    out.AttrInt("PollingTime", PollingTime);
+    out.StartElem("Channels");
     for (const auto& channel : GetChildren()) {
-        EnterNewChild(xml, "Channel");
-        channel->SaveXml(xml, ids);
-        xml.LeaveElem();
+        out.StartElem("Channel");
+        channel->SaveXml(out, ids);
+        out.EndElem();
     }
-    xml.LeaveElem();
+    out.EndElem();
 }
 
 void CChannel::LoadXml(CXmlDoc& xml, CModbusSlaveTable& table)
@@ -132,17 +126,17 @@ void CChannel::LoadXml(CXmlDoc& xml, CModbusSlaveTable& table)
     xml.LeaveElem();
 }
 
-void CChannel::SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const
+void CChannel::SaveXml(CXmlWriter& out, CXmlIdCounter& ids) const
 {
-    CTreeNode::SaveXml(xml, ids);
-    SaveChannelAttributes(xml);
-    EnterNewChild(xml, "Devices");
+    CTreeNode::SaveXml(out, ids);
+    SaveChannelAttributes(out);
+    out.StartElem("Devices");
     for (const auto& device : GetChildren()) {
-        EnterNewChild(xml, "Device");
-        device->SaveXml(xml, ids);
-        xml.LeaveElem();
+        out.StartElem("Device");
+        device->SaveXml(out, ids);
+        out.EndElem();
     }
-    xml.LeaveElem();
+    out.EndElem();
 }
 
 void CNetWorkChannel::LoadChannelAttributes(CXmlDoc& xml)
@@ -153,11 +147,11 @@ void CNetWorkChannel::LoadChannelAttributes(CXmlDoc& xml)
     TimeOut = ReadInt(xml, "TimeOut");
 }
 
-void CNetWorkChannel::SaveChannelAttributes(CXmlDoc& xml) const
+void CNetWorkChannel::SaveChannelAttributes(CXmlWriter& out) const
 {
-    xml.SetAttr("IP", IP);
-    xml.SetAttrInt("Port", Port);
-    xml.SetAttrInt("TimeOut", TimeOut);
+    out.Attr("IP", IP);
+    out.AttrInt("Port", Port);
+    out.AttrInt("TimeOut", TimeOut);
 }
 
 void CSerialPortChannel::LoadChannelAttributes(CXmlDoc& xml)
@@ -172,15 +166,15 @@ void CSerialPortChannel::LoadChannelAttributes(CXmlDoc& xml)
     TimeOut = ReadInt(xml, "TimeOut");
 }
 
-void CSerialPortChannel::SaveChannelAttributes(CXmlDoc& xml) const
+void CSerialPortChannel::SaveChannelAttributes(CXmlWriter& out) const
 {
-    xml.SetAttrInt("Port", Port);
-    xml.SetAttrInt("Baud", Baud);
-    xml.SetAttrInt("DataBits", DataBits);
-    xml.SetAttrInt("Parity", Parity);
-    xml.SetAttrInt("Stop", Stop);
-    xml.SetAttrInt("Flow", Flow);
-    xml.SetAttrInt("TimeOut", TimeOut);
+    out.AttrInt("Port", Port);
+    out.AttrInt("Baud", Baud);
+    out.AttrInt("DataBits", DataBits);
+    out.AttrInt("Parity", Parity);
+    out.AttrInt("Stop", Stop);
+    out.AttrInt("Flow", Flow);
+    out.AttrInt("TimeOut", TimeOut);
 }
 
 void CGroup::LoadXml(CXmlDoc& xml, CModbusSlaveTable& table)
@@ -192,10 +186,10 @@ void CGroup::LoadXml(CXmlDoc& xml, CModbusSlaveTable& table)
     }
 }
 
-void CGroup::SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const
+void CGroup::SaveXml(CXmlWriter& out, CXmlIdCounter& ids) const
 {
-    CTreeNode::SaveXml(xml, ids);
-    WriteTags(xml, *this, ids);
+    CTreeNode::SaveXml(out, ids);
+    WriteTags(out, *this, ids);
 }
 
 void CDevice::LoadXml(CXmlDoc& xml, CModbusSlaveTable& table)
@@ -225,24 +219,24 @@ void CDevice::LoadXml(CXmlDoc& xml, CModbusSlaveTable& table)
     xml.LeaveElem();
 }
 
-void CDevice::SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const
+void CDevice::SaveXml(CXmlWriter& out, CXmlIdCounter& ids) const
 {
-    xml.SetAttr("StationID", StationID);
-    xml.SetAttrInt("IntervalDelay", IntervalDelay);
-    xml.SetAttrInt("WordSwap", WordSwap);
-    xml.SetAttrInt("WordAdjacentSpan", WordAdjacentSpan);
-    xml.SetAttrInt("WordMaxSpan", WordMaxSpan);
-    xml.SetAttrInt("BitAdjacentSpan", BitAdjacentSpan);
-    xml.SetAttrInt("BitMaxSpan", BitMaxSpan);
-    CTreeNode::SaveXml(xml, ids);
-    WriteTags(xml, *this, ids);
-    EnterNewChild(xml, "Groups");
+    out.Attr("StationID", StationID);
+    out.AttrInt("IntervalDelay", IntervalDelay);
+    out.AttrInt("WordSwap", WordSwap);
+    out.AttrInt("WordAdjacentSpan", WordAdjacentSpan);
+    out.AttrInt("WordMaxSpan", WordMaxSpan);
+    out.AttrInt("BitAdjacentSpan", BitAdjacentSpan);
+    out.AttrInt("BitMaxSpan", BitMaxSpan);
+    CTreeNode::SaveXml(out, ids);
+    WriteTags(out, *this, ids);
+    out.StartElem("Groups");
     for (const auto& group : GetChildren()) {
-        EnterNewChild(xml, "Group");
-        group->SaveXml(xml, ids);
-        xml.LeaveElem();
+        out.StartElem("Group");
+        group->SaveXml(out, ids);
+        out.EndElem();
     }
-    xml.LeaveElem();
+    out.EndElem();
 }
 
 // --- tags -----------------------------------------------------------------------------------
@@ -256,12 +250,12 @@ void TagScaling::LoadXml(const CXmlDoc& xml)
     MaxEngRange = WideToDouble(attrs.Get("MaxEngRange"));
 }
 
-void TagScaling::SaveXml(CXmlDoc& xml) const
+void TagScaling::SaveXml(CXmlWriter& out) const
 {
-    xml.SetAttr("MinRawRange", FormatDoubleG(MinRawRange));
-    xml.SetAttr("MaxRawRange", FormatDoubleG(MaxRawRange));
-    xml.SetAttr("MinEngRange", FormatDoubleG(MinEngRange));
-    xml.SetAttr("MaxEngRange", FormatDoubleG(MaxEngRange));
+    out.Attr("MinRawRange", FormatDoubleG(MinRawRange));
+    out.Attr("MaxRawRange", FormatDoubleG(MaxRawRange));
+    out.Attr("MinEngRange", FormatDoubleG(MinEngRange));
+    out.Attr("MaxEngRange", FormatDoubleG(MaxEngRange));
 }
 
 void CTagItem::LoadXml(CXmlDoc& xml)
@@ -288,37 +282,37 @@ void CTagItem::LoadXml(CXmlDoc& xml)
     }
 }
 
-void CTagItem::SaveXmlAs(CXmlDoc& xml, CXmlIdCounter& ids, const std::string& itemName) const
+void CTagItem::SaveXmlAs(CXmlWriter& out, CXmlIdCounter& ids, const std::string& itemName) const
 {
-    xml.SetAttrInt("ID", ids.Next());
-    xml.SetAttr("ItemName", itemName);
-    xml.SetAttr("ItemID", ItemID);
-    xml.SetAttrInt("RegisterID", RegisterID);
-    xml.SetAttr("RegisterName", RegisterName);
-    xml.SetAttr("Address", Address);
-    xml.SetAttrInt("EnableSubAddr", EnableSubAddr ? 1 : 0);
-    xml.SetAttrInt("SubAddress", SubAddress);
-    xml.SetAttrInt("DataType", DataType);
-    xml.SetAttrInt("ModbusType", ModbusType);
-    xml.SetAttrInt("ModbusAddr", ModbusAddr);
-    xml.SetAttrInt("Writable", Writable ? 1 : 0);
-    xml.SetAttrInt("Digital", Digital ? 1 : 0);
-    xml.SetAttr("Description", Description);
-    xml.SetAttrInt("SaveToHistory", SaveToHistory);
-    xml.SetAttrInt("EnableScaling", EnableScaling ? 1 : 0);
-    EnterNewChild(xml, "Conversion");
-    Scaling.SaveXml(xml);
-    xml.LeaveElem();
+    out.AttrInt("ID", ids.Next());
+    out.Attr("ItemName", itemName);
+    out.Attr("ItemID", ItemID);
+    out.AttrInt("RegisterID", RegisterID);
+    out.Attr("RegisterName", RegisterName);
+    out.Attr("Address", Address);
+    out.AttrInt("EnableSubAddr", EnableSubAddr ? 1 : 0);
+    out.AttrInt("SubAddress", SubAddress);
+    out.AttrInt("DataType", DataType);
+    out.AttrInt("ModbusType", ModbusType);
+    out.AttrInt("ModbusAddr", ModbusAddr);
+    out.AttrInt("Writable", Writable ? 1 : 0);
+    out.AttrInt("Digital", Digital ? 1 : 0);
+    out.Attr("Description", Description);
+    out.AttrInt("SaveToHistory", SaveToHistory);
+    out.AttrInt("EnableScaling", EnableScaling ? 1 : 0);
+    out.StartElem("Conversion");
+    Scaling.SaveXml(out);
+    out.EndElem();
 }
 
-void CTagItem::SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const
+void CTagItem::SaveXml(CXmlWriter& out, CXmlIdCounter& ids) const
 {
-    SaveXmlAs(xml, ids, (GetParent() ? GetParent()->GetPath() : std::string()) + ItemID);
+    SaveXmlAs(out, ids, (GetParent() ? GetParent()->GetPath() : std::string()) + ItemID);
 }
 
-void CTagItem::SaveXmlUnder(CXmlDoc& xml, CXmlIdCounter& ids, const std::string& ownerPath) const
+void CTagItem::SaveXmlUnder(CXmlWriter& out, CXmlIdCounter& ids, const std::string& ownerPath) const
 {
-    SaveXmlAs(xml, ids, ownerPath + ItemID);
+    SaveXmlAs(out, ids, ownerPath + ItemID);
 }
 
-void CTagItem::SaveXmlFlat(CXmlDoc& xml, CXmlIdCounter& ids) const { SaveXmlAs(xml, ids, ItemID); }
+void CTagItem::SaveXmlFlat(CXmlWriter& out, CXmlIdCounter& ids) const { SaveXmlAs(out, ids, ItemID); }

@@ -16,6 +16,7 @@ class CStringFields;
 class CWorkbookReader;
 class CWorkbookWriter;
 class CXmlDoc;
+class CXmlWriter;
 class CXmlIdCounter;
 
 class CTagItem {
@@ -71,17 +72,18 @@ public:
     // Registers the tag takes, by its data type (String 128).
     int GetRegisterCount() const;
 
-    // --- project file (the current element is the tag's) ---
+    // --- project file (the tag's element: the current one when reading, the one opened last
+    // when writing) ---
 
     // Reads the name from ItemID and the stored fields and Conversion; the caller links it.
     void LoadXml(CXmlDoc& xml);
     // Writes the attributes with ItemName the full dotted name, and the Conversion child.
-    void SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const;
+    void SaveXml(CXmlWriter& out, CXmlIdCounter& ids) const;
     // SaveXml for a caller that knows the owner's path (what GetParent()->GetPath() gives, empty
     // without an owner), so that tags of one owner do not build it each.
-    void SaveXmlUnder(CXmlDoc& xml, CXmlIdCounter& ids, const std::string& ownerPath) const;
+    void SaveXmlUnder(CXmlWriter& out, CXmlIdCounter& ids, const std::string& ownerPath) const;
     // The same with ItemName the tag's name alone (the Vars list).
-    void SaveXmlFlat(CXmlDoc& xml, CXmlIdCounter& ids) const;
+    void SaveXmlFlat(CXmlWriter& out, CXmlIdCounter& ids) const;
 
     // --- Modbus slave registers (GUI thread) ---
 
@@ -137,7 +139,7 @@ public:
 
 private:
     friend class CModbusSlaveTable;
-    void SaveXmlAs(CXmlDoc& xml, CXmlIdCounter& ids, const std::string& itemName) const;
+    void SaveXmlAs(CXmlWriter& out, CXmlIdCounter& ids, const std::string& itemName) const;
 
     mutable std::mutex m_lock;  // guards the four fields below
     std::string m_strValue;

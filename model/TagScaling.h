@@ -4,6 +4,7 @@
 class CByteReader;
 class CByteWriter;
 class CXmlDoc;
+class CXmlWriter;
 
 struct TagScaling {
     double MinEngRange = 0;
@@ -18,6 +19,6 @@ struct TagScaling {
 
     // The four ranges of the current Conversion element; a missing or malformed one reads 0.
     void LoadXml(const CXmlDoc& xml);
-    // Writes the four ranges to the current element, each in the shortest exact "%g" form.
-    void SaveXml(CXmlDoc& xml) const;
+    // Writes the four ranges as attributes of the element just opened, each in the "%g" form.
+    void SaveXml(CXmlWriter& out) const;
 };

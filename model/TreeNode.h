@@ -10,6 +10,7 @@ class CByteWriter;
 class CDriver;
 class CModbusSlaveTable;
 class CXmlDoc;
+class CXmlWriter;
 class CXmlIdCounter;
 
 enum TreeNodeType : int { NODE_DRIVER = 0, NODE_CHANNEL = 1, NODE_DEVICE = 2, NODE_GROUP = 3 };
@@ -33,9 +34,10 @@ public:
     // Project file: reads the record (and its subtree) from the current element, placing tags
     // in the table; the base reads Name. Missing attributes read as empty or 0.
     virtual void LoadXml(CXmlDoc& xml, CModbusSlaveTable& table);
-    // Project file: writes the record's attributes and children to the current element; the
-    // base writes ID (the next of the counter) and Name.
-    virtual void SaveXml(CXmlDoc& xml, CXmlIdCounter& ids) const;
+    // Project file: writes the record's attributes and children into the element the writer
+    // opened last (the caller opens and closes it); the base writes ID (the next of the
+    // counter) and Name.
+    virtual void SaveXml(CXmlWriter& out, CXmlIdCounter& ids) const;
 
     // The PluginType of the record's driver; 0 without a driver.
     int GetPluginType() const;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-enum : unsigned char { kSpace = 1, kNameDelim = 2, kAttrNameStop = 4, kEscaped = 8 };
+enum : unsigned char { kSpace = 1, kNameDelim = 2, kAttrNameStop = 4, kEscaped = 8, kTextEscaped = 16, kNotInName = 32 };
 
 constexpr std::array<unsigned char, 256> MakeClasses()
 {
@@ -26,6 +26,11 @@ constexpr std::array<unsigned char, 256> MakeClasses()
         t[c] |= kAttrNameStop;
     for (unsigned char c : {'&', '<', '>', '"', '\''})
         t[c] |= kEscaped;
+    for (unsigned char c : {'&', '<', '>'})
+        t[c] |= kTextEscaped;
+    for (int c = 0; c < 256; ++c)
+        if ((t[c] & kNameDelim) || c == '&' || c == 0)
+            t[c] |= kNotInName;
     return t;
 }
 constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
@@ -229,7 +234,7 @@ bool CXmlDoc::IsValidName(std::string_view name)
     if (name.empty() || !IsNameStart(name[0]))
         return false;
     for (char c : name)
-        if (IsNameDelim(c) || c == '&' || c == '\0')
+        if (kClasses[static_cast<unsigned char>(c)] & kNotInName)
             return false;
     return true;
 }
@@ -833,6 +838,29 @@ std::string CXmlDoc::GetTextAt(XmlPos pos) const
 
 // ---------------------------------------------------------------------------------------------
 // Editing
+
+void CXmlDoc::AppendEscaped(std::string& out, std::string_view text, int flags)
+{
+    const unsigned char escaped = (flags & XIF_ATTRIBUTE) ? kEscaped : kTextEscaped;
+    const std::size_t n = text.size();
+    std::size_t done = 0;
+    for (std::size_t i = 0;; ++i) {
+        while (i < n && !(kClasses[static_cast<unsigned char>(text[i])] & escaped))
+            ++i;
+        if (i == n)
+            break;
+        out.append(text.data() + done, i - done);
+        switch (text[i]) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += "&apos;"; break;
+        }
+        done = i + 1;
+    }
+    out.append(text.data() + done, n - done);
+}
 
 XmlPos CXmlDoc::InsertElem(XmlPos parent, XmlPos sibling, CXmlName name, CXmlName text, int flags)
 {

@@ -154,6 +154,8 @@ public:
 
     // Text rules shared with the file layer and the records.
     static std::string EscapeText(std::string_view text, int flags = 0);
+    // EscapeText appending to out.
+    static void AppendEscaped(std::string& out, std::string_view text, int flags = 0);
     static std::string UnescapeText(std::string_view text);
     static std::string EncodeCData(std::string_view text);
     // The encoding an XML declaration or an HTML meta element names; empty when none.
@@ -200,6 +202,7 @@ private:
     std::string m_strScratch;
 
     friend class CXmlParser;
+    friend class CXmlWriter;
 };
 
 // Appends a result entry to a result text unless it already holds 1000 bytes or more.

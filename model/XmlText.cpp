@@ -80,27 +80,9 @@ unsigned ResolveReference(std::string_view body)
 
 std::string CXmlDoc::EscapeText(std::string_view text, int flags)
 {
-    const bool attribute = (flags & XIF_ATTRIBUTE) != 0;
     std::string out;
     out.reserve(text.size() + text.size() / 8);
-    std::size_t done = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char* replacement = nullptr;
-        switch (text[i]) {
-        case '&': replacement = "&amp;"; break;
-        case '<': replacement = "&lt;"; break;
-        case '>': replacement = "&gt;"; break;
-        case '"': replacement = attribute ? "&quot;" : nullptr; break;
-        case '\'': replacement = attribute ? "&apos;" : nullptr; break;
-        default: break;
-        }
-        if (replacement) {
-            out.append(text.data() + done, i - done);
-            out += replacement;
-            done = i + 1;
-        }
-    }
-    out.append(text.data() + done, text.size() - done);
+    AppendEscaped(out, text, flags);
     return out;
 }
 

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <sstream>
 
@@ -15,15 +14,24 @@ namespace {
 // The element tree of the file, as the markup parser hands it over.
 struct CElement {
     std::string m_name;
-    std::map<std::string, std::string> m_attributes;
+    // In file order; a name given twice reads its first value, as the tool reads it. A start tag
+    // holds few attributes, so a list is searched faster than a map.
+    std::vector<std::pair<std::string, std::string>> m_attributes;
     std::string m_text;
     std::vector<std::unique_ptr<CElement>> m_children;
 
     const std::string& Attr(const char* name) const
     {
         static const std::string empty;
-        const auto it = m_attributes.find(name);
-        return it == m_attributes.end() ? empty : it->second;
+        const std::string* value = Find(name);
+        return value ? *value : empty;
+    }
+    const std::string* Find(std::string_view name) const
+    {
+        for (const auto& [own, value] : m_attributes)
+            if (own == name)
+                return &value;
+        return nullptr;
     }
     const CElement* Child(std::string_view name) const
     {
@@ -55,8 +63,12 @@ void OnStart(GMarkupParseContext*, const gchar* name, const gchar** names, const
     auto* state = static_cast<CParseState*>(data);
     auto element = std::make_unique<CElement>();
     element->m_name = name;
-    for (int i = 0; names[i] != nullptr; ++i)
-        element->m_attributes[names[i]] = values[i];
+    int count = 0;
+    while (names[count] != nullptr)
+        ++count;
+    element->m_attributes.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        element->m_attributes.emplace_back(names[i], values[i]);
     CElement* raw = element.get();
     state->m_open.back()->m_children.push_back(std::move(element));
     state->m_open.push_back(raw);
@@ -202,10 +214,10 @@ void FillProject(const CElement& vmp, CRuntimeProject& p)
         } else if (child->m_name == "Vars") {
             p.Vars = ReadTags(child.get());
         } else if (child->m_name == "script") {
-            if (child->m_attributes.count("language"))
-                p.ScriptLanguage = child->Attr("language");
-            if (child->m_attributes.count("type"))
-                p.ScriptType = child->Attr("type");
+            if (const std::string* language = child->Find("language"))
+                p.ScriptLanguage = *language;
+            if (const std::string* type = child->Find("type"))
+                p.ScriptType = *type;
             if (const CElement* js = child->Child("js"))
                 p.ScriptCode = js->m_text;
         }

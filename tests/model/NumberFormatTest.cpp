@@ -43,7 +43,7 @@ TEST(NumberFormat, ShortValuesAreWrittenExactlyAsPrintfG)
 {
     const double values[] = {0,     -0.0,    0.5,     12.5,    1000,     10,       100000,  1e6,  1234560,
                              -3.25, 0.0001,  0.00001, 1.5e-7,  123456,   0.1,      1e100,   1e-300, 65535,
-                             2.5e15, -1e-5,  999999,  0.333333, 5e-324};
+                             2.5e15, -1e-5,  999999,  0.333333, 5e-324, -999999, -1e6, -7};
     for (double v : values)
         EXPECT_EQ(FormatDoubleG(v), PrintfG(v)) << v;
 }

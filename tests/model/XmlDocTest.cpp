@@ -1,4 +1,5 @@
 #include "model/XmlDoc.h"
+#include "model/XmlWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,64 @@ TEST(XmlDoc, BuildsEachElementOnItsOwnLine)
               "</VMP>\r\n");
     ExpectIndexMatchesText(project);
     EXPECT_TRUE(CXmlDoc(project.GetDocText()).IsWellFormed());
+}
+
+// The appending writer makes the same text as the editing operations, and the index a parse
+// of that text builds; afterwards the document is read and edited as usual.
+TEST(XmlDoc, WriterAppendsWhatEditingBuilds)
+{
+    const char* declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    CXmlDoc edited(declaration);
+    edited.AppendElem("VMP");
+    edited.SetAttrInt("Port", -502);
+    edited.SetAttr("Name", "a<b>&\"c'");
+    edited.EnterElem();
+    edited.AppendElem("Driver");
+    edited.AppendChildElem("Channels");
+    edited.AppendElem("Vars");
+    edited.AppendElem("script");
+    edited.EnterElem();
+    edited.AppendElem("js", "x < \"y\" && z\r\n");
+    edited.AppendElem("empty");
+
+    CXmlDoc written(declaration);
+    {
+        CXmlWriter out(written);
+        ASSERT_TRUE(out.StartElem("VMP"));
+        ASSERT_TRUE(out.AttrInt("Port", -502));
+        ASSERT_TRUE(out.Attr("Name", "a<b>&\"c'"));
+        out.StartElem("Driver");
+        out.StartElem("Channels");
+        out.EndElem();
+        EXPECT_FALSE(out.Attr("Late", "1")); // the start tag is closed by its first child
+        out.EndElem();
+        out.StartElem("Vars");
+        out.EndElem();
+        out.StartElem("script");
+        out.StartElem("js");
+        ASSERT_TRUE(out.Text("x < \"y\" && z\r\n"));
+        EXPECT_FALSE(out.StartElem("inner")); // no child beside text
+        EXPECT_FALSE(out.Text("again"));
+        out.EndElem();
+        out.StartElem("empty");
+        EXPECT_TRUE(out.Text(""));
+        EXPECT_FALSE(out.StartElem("bad name"));
+        EXPECT_FALSE(out.Attr("bad=", "1"));
+        // The destructor closes "empty", "script" and "VMP".
+    }
+    EXPECT_EQ(written.GetDocText(), edited.GetDocText());
+    ExpectIndexMatchesText(written);
+    EXPECT_EQ(Shape(written), "VMP(Driver(Channels),Vars,script(js,empty))");
+
+    ASSERT_TRUE(written.FindNextElem("VMP"));
+    EXPECT_EQ(written.GetAttr("Name"), "a<b>&\"c'");
+    written.EnterElem();
+    ASSERT_TRUE(written.FindNextElem("script"));
+    ASSERT_TRUE(written.FindChild("js"));
+    EXPECT_EQ(written.GetChildText(), "x < \"y\" && z");
+    ASSERT_TRUE(written.SetChildAttr("language", "javascript"));
+    ASSERT_TRUE(written.AppendElem("tail"));
+    ExpectIndexMatchesText(written);
 }
 
 TEST(XmlDoc, EditsInTheMiddleKeepTheIndexRight)
