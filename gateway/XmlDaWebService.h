@@ -616,10 +616,9 @@ enum serverState
     serverState__commFault
 };
 
-enum interfaceVersion
-{
-    interfaceVersion__XML_USCOREDA_USCOREVersion_USCORE1_USCORE0
-};
+// The standard's interfaceVersion enumeration has one value, "XML_DA_Version_1_0"; it is carried
+// as text because the generator reserves identifiers that begin with "XML".
+typedef char *interfaceVersion;
 
 enum qualityBits
 {
@@ -756,7 +755,7 @@ public:
     char *StatusInfo 0;
     char *VendorInfo 0;
     std::vector<char*> SupportedLocaleIDs 0;
-    std::vector<enum interfaceVersion> SupportedInterfaceVersions 0;
+    std::vector<interfaceVersion> SupportedInterfaceVersions 0;
     @time_t StartTime 1;
     @char *ProductVersion 0;
     struct soap *soap;

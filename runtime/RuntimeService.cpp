@@ -515,7 +515,7 @@ int CRuntimeService::GetStatus(_GetStatus*, _GetStatusResponse& response)
     response.Status->VendorInfo = Text(kProductIdentifier);
     response.Status->ProductVersion = Text(kFirmwareVersion);
     response.Status->StartTime = m_state.Parameters().Now() - static_cast<time_t>(m_state.Step());
-    response.Status->SupportedInterfaceVersions.push_back(interfaceVersion__XML_USCOREDA_USCOREVersion_USCORE1_USCORE0);
+    response.Status->SupportedInterfaceVersions.push_back(soap_strdup(this, "XML_DA_Version_1_0"));
     return SOAP_OK;
 }
 
