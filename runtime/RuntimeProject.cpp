@@ -278,6 +278,7 @@ struct CRuntimeProjectReader::CImpl {
     std::string m_head; // the first bytes, held until a byte-order mark can be told apart
     bool m_bHeadDone = false;
     bool m_bFailed = false;
+    bool m_bFinished = false; // the file is read; what it left is freed at the next start
     std::string m_strError;
     int m_nLine = 0;
 
@@ -295,6 +296,7 @@ struct CRuntimeProjectReader::CImpl {
         m_head.clear();
         m_bHeadDone = false;
         m_bFailed = false;
+        m_bFinished = false;
         m_strError.clear();
         m_nLine = 0;
     }
@@ -341,6 +343,8 @@ void CRuntimeProjectReader::Reset()
 
 void CRuntimeProjectReader::Feed(std::string_view piece)
 {
+    if (m_impl->m_bFinished)
+        m_impl->Start();
     constexpr std::size_t kMarkLength = 3;
     if (!m_impl->m_bHeadDone) {
         const std::size_t take = std::min(kMarkLength - m_impl->m_head.size(), piece.size());
@@ -356,6 +360,8 @@ void CRuntimeProjectReader::Feed(std::string_view piece)
 CProjectReadResult CRuntimeProjectReader::Finish(CRuntimeProject& project)
 {
     project = CRuntimeProject();
+    if (m_impl->m_bFinished)
+        m_impl->Start();
     if (!m_impl->m_bHeadDone)
         m_impl->ParseHead();
     if (!m_impl->m_bFailed) {
@@ -373,7 +379,7 @@ CProjectReadResult CRuntimeProjectReader::Finish(CRuntimeProject& project)
     } else {
         result.Error = "no project element \"VMP\"";
     }
-    m_impl->Start();
+    m_impl->m_bFinished = true;
     return result;
 }
 

@@ -122,12 +122,13 @@ public:
     CRuntimeProjectReader(const CRuntimeProjectReader&) = delete;
     CRuntimeProjectReader& operator=(const CRuntimeProjectReader&) = delete;
 
-    // Forgets everything read so far: the next piece starts a new file.
+    // Forgets everything read so far and frees it: the next piece starts a new file.
     void Reset();
     // Parses the next piece. After the first error the rest is ignored and Finish reports it.
     void Feed(std::string_view piece);
     // Ends the file and fills the project from it; on failure the project is left empty and the
-    // result names the error and its line. The reader then starts over as after Reset.
+    // result names the error and its line. The next Feed starts a new file; what the finished
+    // one left in memory stays until then or until Reset.
     CProjectReadResult Finish(CRuntimeProject& project);
 
 private:

@@ -70,6 +70,7 @@ CUploadAssembler::CStepResult CUploadAssembler::Take(const std::uint8_t* bytes, 
             return result;
         }
         m_bActive = false;
+        m_bFinished = true;
         CRuntimeProject project;
         const CProjectReadResult read = m_reader.Finish(project);
         if (!read.Ok) {
@@ -85,6 +86,10 @@ CUploadAssembler::CStepResult CUploadAssembler::Take(const std::uint8_t* bytes, 
 
 void CUploadAssembler::Absorb()
 {
+    if (m_bFinished) {
+        m_bFinished = false;
+        m_reader.Reset(); // frees what the finished file left, once it has been answered
+    }
     if (m_pending.empty())
         return;
     m_md5.Update(m_pending.data(), m_pending.size());
@@ -143,9 +148,9 @@ void CUploadReceiver::Run()
         if (outcome != UdpReceive::Datagram)
             continue;
         CUploadAssembler::CStepResult step = m_assembler.Take(datagram.data(), datagram.size());
-        const std::time_t now = m_state.Parameters().Now();
         if (!step.m_strError.empty())
-            m_state.Messages().Add("Error", "Upload from " + from.ToString() + " refused: " + step.m_strError, now);
+            m_state.Messages().Add("Error", "Upload from " + from.ToString() + " refused: " + step.m_strError,
+                                   m_state.Parameters().Now());
         // Installed before the acknowledgement, so that an acknowledged end packet means a running project.
         if (step.m_project)
             m_state.LoadProject(std::move(*step.m_project), "upload " + from.ToString());

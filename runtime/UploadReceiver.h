@@ -43,6 +43,7 @@ private:
     std::uint16_t m_nNextSequence = 0;
     std::uint32_t m_nReceived = 0;
     std::string m_pending; // acknowledged bytes not yet digested and parsed
+    bool m_bFinished = false; // the reader holds a finished file to free
     CMd5 m_md5;
     CRuntimeProjectReader m_reader;
 };
