@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <fstream>
@@ -271,40 +272,122 @@ std::vector<CRuntimeItem> CRuntimeProject::Items() const
     return items;
 }
 
-CProjectReadResult ReadRuntimeProject(std::string_view bytes, CRuntimeProject& project)
-{
-    project = CRuntimeProject();
-    if (bytes.starts_with("\xEF\xBB\xBF"))
-        bytes.remove_prefix(3);
-    CParseState state;
-    state.m_root = std::make_unique<CElement>();
-    state.m_open.push_back(state.m_root.get());
-    const GMarkupParser parser = {OnStart, OnEnd, OnText, nullptr, nullptr};
-    GMarkupParseContext* context =
-        g_markup_parse_context_new(&parser, G_MARKUP_PREFIX_ERROR_POSITION, &state, nullptr);
-    GError* error = nullptr;
-    const bool parsed = g_markup_parse_context_parse(context, bytes.data(), static_cast<gssize>(bytes.size()), &error)
-                        && g_markup_parse_context_end_parse(context, &error);
-    CProjectReadResult result;
-    if (!parsed) {
-        int line = 0;
-        g_markup_parse_context_get_position(context, &line, nullptr);
-        result.Error = error ? error->message : "unreadable project";
-        result.Line = line;
+struct CRuntimeProjectReader::CImpl {
+    CParseState m_state;
+    GMarkupParseContext* m_context = nullptr;
+    std::string m_head; // the first bytes, held until a byte-order mark can be told apart
+    bool m_bHeadDone = false;
+    bool m_bFailed = false;
+    bool m_bFinished = false; // the file is read; what it left is freed at the next start
+    std::string m_strError;
+    int m_nLine = 0;
+
+    CImpl() { Start(); }
+    ~CImpl() { g_markup_parse_context_free(m_context); }
+
+    void Start()
+    {
+        static const GMarkupParser parser = {OnStart, OnEnd, OnText, nullptr, nullptr};
+        if (m_context)
+            g_markup_parse_context_free(m_context);
+        m_state.m_root = std::make_unique<CElement>();
+        m_state.m_open.assign(1, m_state.m_root.get());
+        m_context = g_markup_parse_context_new(&parser, G_MARKUP_PREFIX_ERROR_POSITION, &m_state, nullptr);
+        m_head.clear();
+        m_bHeadDone = false;
+        m_bFailed = false;
+        m_bFinished = false;
+        m_strError.clear();
+        m_nLine = 0;
+    }
+
+    void Fail(GError* error)
+    {
+        m_bFailed = true;
+        g_markup_parse_context_get_position(m_context, &m_nLine, nullptr);
+        m_strError = error ? error->message : "unreadable project";
         if (error)
             g_error_free(error);
-        g_markup_parse_context_free(context);
-        return result;
     }
-    g_markup_parse_context_free(context);
-    const CElement* vmp = state.m_root->Child("VMP");
-    if (!vmp) {
+
+    void Parse(std::string_view bytes)
+    {
+        if (m_bFailed || bytes.empty())
+            return;
+        GError* error = nullptr;
+        if (!g_markup_parse_context_parse(m_context, bytes.data(), static_cast<gssize>(bytes.size()), &error))
+            Fail(error);
+    }
+
+    void ParseHead()
+    {
+        std::string_view head = m_head;
+        if (head.starts_with("\xEF\xBB\xBF"))
+            head.remove_prefix(3);
+        m_bHeadDone = true;
+        Parse(head);
+    }
+};
+
+CRuntimeProjectReader::CRuntimeProjectReader()
+    : m_impl(std::make_unique<CImpl>())
+{
+}
+
+CRuntimeProjectReader::~CRuntimeProjectReader() = default;
+
+void CRuntimeProjectReader::Reset()
+{
+    m_impl->Start();
+}
+
+void CRuntimeProjectReader::Feed(std::string_view piece)
+{
+    if (m_impl->m_bFinished)
+        m_impl->Start();
+    constexpr std::size_t kMarkLength = 3;
+    if (!m_impl->m_bHeadDone) {
+        const std::size_t take = std::min(kMarkLength - m_impl->m_head.size(), piece.size());
+        m_impl->m_head.append(piece.substr(0, take));
+        piece.remove_prefix(take);
+        if (m_impl->m_head.size() < kMarkLength)
+            return;
+        m_impl->ParseHead();
+    }
+    m_impl->Parse(piece);
+}
+
+CProjectReadResult CRuntimeProjectReader::Finish(CRuntimeProject& project)
+{
+    project = CRuntimeProject();
+    if (m_impl->m_bFinished)
+        m_impl->Start();
+    if (!m_impl->m_bHeadDone)
+        m_impl->ParseHead();
+    if (!m_impl->m_bFailed) {
+        GError* error = nullptr;
+        if (!g_markup_parse_context_end_parse(m_impl->m_context, &error))
+            m_impl->Fail(error);
+    }
+    CProjectReadResult result;
+    if (m_impl->m_bFailed) {
+        result.Error = m_impl->m_strError;
+        result.Line = m_impl->m_nLine;
+    } else if (const CElement* vmp = m_impl->m_state.m_root->Child("VMP")) {
+        FillProject(*vmp, project);
+        result.Ok = true;
+    } else {
         result.Error = "no project element \"VMP\"";
-        return result;
     }
-    FillProject(*vmp, project);
-    result.Ok = true;
+    m_impl->m_bFinished = true;
     return result;
+}
+
+CProjectReadResult ReadRuntimeProject(std::string_view bytes, CRuntimeProject& project)
+{
+    CRuntimeProjectReader reader;
+    reader.Feed(bytes);
+    return reader.Finish(project);
 }
 
 CProjectReadResult ReadRuntimeProjectFile(const std::string& path, CRuntimeProject& project)

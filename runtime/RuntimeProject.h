@@ -2,6 +2,7 @@
 // that the web service reports back, and the flat list of live items that it simulates.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,6 +111,29 @@ struct CProjectReadResult {
     bool Ok = false;
     std::string Error;
     int Line = 0;
+};
+
+// Reads a project from the bytes of a project file handed over in pieces of any size, as they
+// arrive (UTF-8, with or without byte-order mark). Reads exactly as ReadRuntimeProject.
+class CRuntimeProjectReader {
+public:
+    CRuntimeProjectReader();
+    ~CRuntimeProjectReader();
+    CRuntimeProjectReader(const CRuntimeProjectReader&) = delete;
+    CRuntimeProjectReader& operator=(const CRuntimeProjectReader&) = delete;
+
+    // Forgets everything read so far and frees it: the next piece starts a new file.
+    void Reset();
+    // Parses the next piece. After the first error the rest is ignored and Finish reports it.
+    void Feed(std::string_view piece);
+    // Ends the file and fills the project from it; on failure the project is left empty and the
+    // result names the error and its line. The next Feed starts a new file; what the finished
+    // one left in memory stays until then or until Reset.
+    CProjectReadResult Finish(CRuntimeProject& project);
+
+private:
+    struct CImpl;
+    std::unique_ptr<CImpl> m_impl;
 };
 
 // Reads a project from the bytes of a project file (UTF-8, with or without byte-order mark).

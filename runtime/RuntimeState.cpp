@@ -18,18 +18,10 @@ bool CRuntimeState::LoadProjectFile(const std::string& path, std::string& error)
     return true;
 }
 
-bool CRuntimeState::LoadProjectBytes(const std::string& bytes, const std::string& origin, std::string& error)
+void CRuntimeState::LoadProject(CRuntimeProject project, const std::string& origin)
 {
-    CRuntimeProject project;
-    const CProjectReadResult result = ReadRuntimeProject(bytes, project);
-    if (!result.Ok) {
-        error = "line " + std::to_string(result.Line) + ": " + result.Error;
-        m_messages.Add("Error", "Failed to load project from " + origin + ": " + error, m_parameters.Now());
-        return false;
-    }
     Install(std::move(project));
     m_messages.AddInformation("Project from " + origin + " loaded", m_parameters.Now());
-    return true;
 }
 
 void CRuntimeState::Install(CRuntimeProject project)

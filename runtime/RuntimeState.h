@@ -22,9 +22,9 @@ public:
     // Loads a project file, replacing the running project. False with the reason (the running
     // project stays) when the file cannot be read.
     bool LoadProjectFile(const std::string& path, std::string& error);
-    // Loads the bytes of a project file received from elsewhere (an upload), as above; `origin`
-    // names it in the information message.
-    bool LoadProjectBytes(const std::string& bytes, const std::string& origin, std::string& error);
+    // Replaces the running project by one read elsewhere (an upload); `origin` names it in the
+    // information message. Never fails.
+    void LoadProject(CRuntimeProject project, const std::string& origin);
     // A copy of the running project.
     CRuntimeProject Project() const;
 

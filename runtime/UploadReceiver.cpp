@@ -1,6 +1,5 @@
 #include "runtime/UploadReceiver.h"
 
-#include "gateway/Md5.h"
 #include "gateway/UploadPacket.h"
 #include "runtime/RuntimeState.h"
 
@@ -20,6 +19,7 @@ CUdpBuffer Ack(std::uint8_t kind, std::uint16_t sequence)
 
 CUploadAssembler::CStepResult CUploadAssembler::Take(const std::uint8_t* bytes, std::size_t length)
 {
+    Absorb();
     CStepResult result;
     CUploadPacketFields fields;
     if (!ParseUploadPacket(bytes, length, fields, result.m_strError))
@@ -29,7 +29,9 @@ CUploadAssembler::CStepResult CUploadAssembler::Take(const std::uint8_t* bytes, 
         m_bActive = true;
         m_nSize = fields.FileSize;
         std::memcpy(m_digest, fields.Digest, sizeof m_digest);
-        m_data.clear();
+        m_nReceived = 0;
+        m_md5.Init();
+        m_reader.Reset();
         m_nNextSequence = static_cast<std::uint16_t>(fields.Sequence + 1);
         result.m_ack = Ack(UPLOAD_START, fields.Sequence);
         return result;
@@ -38,42 +40,68 @@ CUploadAssembler::CStepResult CUploadAssembler::Take(const std::uint8_t* bytes, 
             result.m_strError = "data packet without a start packet";
         } else if (fields.Sequence != m_nNextSequence) {
             result.m_strError = "data packet " + std::to_string(fields.Sequence) + " out of order";
-        } else if (m_data.size() + fields.PayloadLength > m_nSize) {
+        } else if (fields.PayloadLength > m_nSize - m_nReceived) {
             result.m_strError = "more data than the announced " + std::to_string(m_nSize) + " bytes";
         } else {
-            m_data.append(reinterpret_cast<const char*>(fields.Payload), fields.PayloadLength);
+            m_pending.assign(reinterpret_cast<const char*>(fields.Payload), fields.PayloadLength);
+            m_nReceived += fields.PayloadLength;
             ++m_nNextSequence;
             result.m_ack = Ack(UPLOAD_DATA, fields.Sequence);
         }
         if (!result.m_ack)
-            m_bActive = false;
+            Drop();
         return result;
     default: { // UPLOAD_END
         if (!m_bActive) {
             result.m_strError = "end packet without a start packet";
             return result;
         }
-        m_bActive = false;
-        if (m_data.size() != m_nSize) {
-            result.m_strError = "received " + std::to_string(m_data.size()) + " of " + std::to_string(m_nSize) + " bytes";
+        if (m_nReceived != m_nSize) {
+            result.m_strError = "received " + std::to_string(m_nReceived) + " of " + std::to_string(m_nSize) + " bytes";
+            Drop();
             return result;
         }
         std::uint8_t digest[16] = {};
-        if (!m_data.empty()) {
-            CMd5 md5;
-            md5.Update(m_data.data(), m_data.size());
-            md5.Final(digest);
-        }
+        if (m_nReceived > 0)
+            m_md5.Final(digest);
         if (std::memcmp(digest, m_digest, sizeof digest) != 0) {
             result.m_strError = "the MD5 digest does not match";
+            Drop();
+            return result;
+        }
+        m_bActive = false;
+        m_bFinished = true;
+        CRuntimeProject project;
+        const CProjectReadResult read = m_reader.Finish(project);
+        if (!read.Ok) {
+            result.m_strError = "the file is no project: line " + std::to_string(read.Line) + ": " + read.Error;
             return result;
         }
         result.m_ack = Ack(UPLOAD_END, fields.Sequence);
-        result.m_file = std::move(m_data);
-        m_data.clear();
+        result.m_project = std::move(project);
         return result;
     }
     }
+}
+
+void CUploadAssembler::Absorb()
+{
+    if (m_bFinished) {
+        m_bFinished = false;
+        m_reader.Reset(); // frees what the finished file left, once it has been answered
+    }
+    if (m_pending.empty())
+        return;
+    m_md5.Update(m_pending.data(), m_pending.size());
+    m_reader.Feed(m_pending);
+    m_pending.clear();
+}
+
+void CUploadAssembler::Drop()
+{
+    m_bActive = false;
+    m_pending.clear();
+    m_reader.Reset(); // frees what was read of the dropped file
 }
 
 CUploadReceiver::CUploadReceiver(CRuntimeState& state)
@@ -120,18 +148,17 @@ void CUploadReceiver::Run()
         if (outcome != UdpReceive::Datagram)
             continue;
         CUploadAssembler::CStepResult step = m_assembler.Take(datagram.data(), datagram.size());
-        const std::time_t now = m_state.Parameters().Now();
         if (!step.m_strError.empty())
-            m_state.Messages().Add("Error", "Upload from " + from.ToString() + " refused: " + step.m_strError, now);
-        if (step.m_file) {
-            std::string error;
-            if (!m_state.LoadProjectBytes(*step.m_file, "upload " + from.ToString(), error))
-                step.m_ack.reset(); // a file that is no project is not taken: the sender learns it failed
-        }
-        // Acknowledge after loading, so that an acknowledged end packet means a running project.
+            m_state.Messages().Add("Error", "Upload from " + from.ToString() + " refused: " + step.m_strError,
+                                   m_state.Parameters().Now());
+        // Installed before the acknowledgement, so that an acknowledged end packet means a running project.
+        if (step.m_project)
+            m_state.LoadProject(std::move(*step.m_project), "upload " + from.ToString());
         if (step.m_ack) {
             std::string error;
             m_socket.SendTo(from, step.m_ack->data(), step.m_ack->size(), error);
         }
+        // The received bytes are read while the sender waits for the acknowledgement and sends the next packet.
+        m_assembler.Absorb();
     }
 }

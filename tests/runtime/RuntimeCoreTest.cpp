@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -85,6 +87,34 @@ TEST(RuntimeProjectTest, UnreadableTextIsAFailureWithItsLine)
     }
     CRuntimeProject project;
     EXPECT_FALSE(ReadRuntimeProjectFile(VELMORA_FIXTURE_DIR "/missing.vmp", project).Ok);
+}
+
+TEST(RuntimeProjectTest, ReadingInPiecesGivesTheWholeFilesProject)
+{
+    CRuntimeProject whole;
+    ASSERT_TRUE(ReadRuntimeProjectFile(kPlant, whole).Ok);
+    std::ifstream file(kPlant, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(bytes.starts_with("\xEF\xBB\xBF")) << "the fixture has a byte-order mark to be split";
+    CRuntimeProjectReader reader;
+    reader.Feed("<VMP><Driver>"); // a file given up half-way leaves nothing behind
+    reader.Reset();
+    for (const std::size_t piece : {std::size_t(1), std::size_t(2), std::size_t(1018)}) {
+        for (std::size_t at = 0; at < bytes.size(); at += piece)
+            reader.Feed(std::string_view(bytes).substr(at, piece));
+        CRuntimeProject project;
+        const CProjectReadResult result = reader.Finish(project);
+        ASSERT_TRUE(result.Ok) << "pieces of " << piece << ": " << result.Error;
+        EXPECT_EQ(Names(project.Items()), Names(whole.Items())) << "pieces of " << piece;
+        EXPECT_EQ(project.ScriptCode, whole.ScriptCode);
+        EXPECT_EQ(project.Drivers[0].Channels[0].Devices[0].Tags[1].Description, "Motor <speed>");
+    }
+    reader.Feed("<VMP>\n<Driver>\n</VMP>");
+    reader.Feed("<VMP/>");
+    CRuntimeProject project;
+    const CProjectReadResult failed = reader.Finish(project);
+    EXPECT_FALSE(failed.Ok);
+    EXPECT_EQ(failed.Line, 3) << "the first error is kept";
 }
 
 TEST(LiveValuesTest, SimulatedValuesFollowTheirDataType)

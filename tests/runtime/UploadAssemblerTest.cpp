@@ -1,4 +1,4 @@
-// The receiving side of an upload: which packets are acknowledged, and when a file is taken.
+// The receiving side of an upload: which packets are acknowledged, and when a project is taken.
 #include "gateway/Md5.h"
 #include "gateway/UploadPacket.h"
 #include "runtime/UploadReceiver.h"
@@ -9,7 +9,7 @@ namespace {
 
 struct CSent {
     bool acknowledged;
-    bool file;
+    std::string variable; // the first variable of the project taken, "" when none
 };
 
 std::vector<CSent> Feed(CUploadAssembler& assembler, const std::vector<CUploadPacket>& packets)
@@ -20,43 +20,92 @@ std::vector<CSent> Feed(CUploadAssembler& assembler, const std::vector<CUploadPa
         if (step.m_ack) {
             EXPECT_TRUE(IsAcknowledgement(step.m_ack->data(), step.m_ack->size(), p.Kind()));
         }
-        outcome.push_back({step.m_ack.has_value(), step.m_file.has_value()});
+        std::string variable;
+        if (step.m_project && !step.m_project->Vars.empty())
+            variable = step.m_project->Vars[0].ItemID;
+        else if (step.m_project)
+            variable = "(no variable)";
+        outcome.push_back({step.m_ack.has_value(), variable});
+        assembler.Absorb();
     }
     return outcome;
 }
+
+// A project of 1018 + n bytes (0 < n < 1018) whose first variable is named so.
+std::string ProjectText(const std::string& variable)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<VMP WhichPort=\"2\"><Vars><Tag ItemID=\"" + variable
+                       + "\" DataType=\"1\"/>";
+    while (text.size() < 1400)
+        text += "<Tag ItemID=\"Counter\" DataType=\"3\" Description=\"padding\"/>";
+    return text + "</Vars></VMP>";
+}
+
+struct CFilePackets {
+    std::uint8_t digest[16];
+    CUploadPacket start, first, second, end;
+
+    explicit CFilePackets(const std::string& text)
+        : start(MakeStartPacket(static_cast<std::uint32_t>(text.size()), Digest(text), 0)),
+          first(MakeDataPacket(reinterpret_cast<const std::uint8_t*>(text.data()), 1018, 1)),
+          second(MakeDataPacket(reinterpret_cast<const std::uint8_t*>(text.data()) + 1018,
+                                static_cast<std::uint16_t>(text.size() - 1018), 2)),
+          end(MakeEndPacket(3))
+    {
+    }
+
+    const std::uint8_t* Digest(const std::string& text)
+    {
+        CMd5 md5;
+        md5.Update(text.data(), text.size());
+        md5.Final(digest);
+        return digest;
+    }
+};
 
 } // namespace
 
 TEST(UploadAssemblerTest, AcknowledgesOnlyWhatFitsTheAnnouncedFile)
 {
-    const std::string text(1500, 'x');
-    std::uint8_t digest[16];
-    CMd5 md5;
-    md5.Update(text.data(), text.size());
-    md5.Final(digest);
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const CUploadPacket start = MakeStartPacket(1500, digest, 0);
-    const CUploadPacket first = MakeDataPacket(bytes, 1018, 1);
-    const CUploadPacket second = MakeDataPacket(bytes + 1018, 482, 2);
-    const CUploadPacket end = MakeEndPacket(3);
+    const std::string text = ProjectText("Level");
+    ASSERT_GT(text.size(), 1018u);
+    ASSERT_LT(text.size(), 2036u);
+    const CFilePackets file(text);
+    const CUploadPacket& start = file.start;
+    const CUploadPacket& first = file.first;
+    const CUploadPacket& second = file.second;
+    const CUploadPacket& end = file.end;
+    const auto size = static_cast<std::uint32_t>(text.size());
     std::uint8_t wrong[16] = {1};
     const std::uint8_t zero[16] = {};
+    const CFilePackets other(ProjectText("Pressure"));
+    const CFilePackets noProject(std::string(1500, 'x'));
+    const CFilePackets otherRoot("<Project>" + std::string(1500, ' ') + "</Project>");
 
     struct Case {
         const char* what;
         std::vector<CUploadPacket> packets;
         std::vector<bool> acks;
-        bool file;
+        std::string variable;
     };
     const Case cases[] = {
-        {"whole transfer", {start, first, second, end}, {true, true, true, true}, true},
-        {"data missing", {start, first, end}, {true, true, false}, false},
-        {"out of order", {start, second}, {true, false}, false},
-        {"no start", {first, end}, {false, false}, false},
-        {"wrong digest", {MakeStartPacket(1500, wrong, 0), first, second, end}, {true, true, true, false}, false},
-        {"beyond the size", {MakeStartPacket(1000, digest, 0), first}, {true, false}, false},
-        {"empty file", {MakeStartPacket(0, zero, 0), MakeEndPacket(1)}, {true, true}, true},
-        {"a new start begins again", {start, first, start, first, second, end}, {true, true, true, true, true, true}, true},
+        {"whole transfer", {start, first, second, end}, {true, true, true, true}, "Level"},
+        {"data missing", {start, first, end}, {true, true, false}, ""},
+        {"out of order", {start, second}, {true, false}, ""},
+        {"no start", {first, end}, {false, false}, ""},
+        {"wrong digest", {MakeStartPacket(size, wrong, 0), first, second, end}, {true, true, true, false}, ""},
+        {"beyond the size", {MakeStartPacket(1000, file.digest, 0), first}, {true, false}, ""},
+        {"empty file, no project", {MakeStartPacket(0, zero, 0), MakeEndPacket(1)}, {true, false}, ""},
+        {"not markup, right digest", {noProject.start, noProject.first, noProject.second, noProject.end},
+         {true, true, true, false}, ""},
+        {"other root, right digest", {otherRoot.start, otherRoot.first, otherRoot.second, otherRoot.end},
+         {true, true, true, false}, ""},
+        {"a new start begins again", {start, first, start, first, second, end}, {true, true, true, true, true, true}, "Level"},
+        {"a second transfer replaces a half-finished one", {other.start, other.first, start, first, second, end},
+         {true, true, true, true, true, true}, "Level"},
+        {"a transfer after a refused one", {noProject.start, noProject.first, noProject.second, noProject.end, start,
+                                            first, second, end},
+         {true, true, true, false, true, true, true, true}, "Level"},
     };
     for (const Case& c : cases) {
         CUploadAssembler assembler;
@@ -64,11 +113,22 @@ TEST(UploadAssemblerTest, AcknowledgesOnlyWhatFitsTheAnnouncedFile)
         ASSERT_EQ(outcome.size(), c.acks.size()) << c.what;
         for (std::size_t i = 0; i < outcome.size(); ++i)
             EXPECT_EQ(outcome[i].acknowledged, c.acks[i]) << c.what << ", packet " << i;
-        EXPECT_EQ(outcome.back().file, c.file) << c.what;
+        EXPECT_EQ(outcome.back().variable, c.variable) << c.what;
     }
     CUploadAssembler assembler;
     const std::uint8_t noise[3] = {1, 0, 0};
     const auto step = assembler.Take(noise, sizeof noise);
     EXPECT_FALSE(step.m_ack);
     EXPECT_FALSE(step.m_strError.empty());
+}
+
+TEST(UploadAssemblerTest, TakesTheSameProjectWhetherOrNotAbsorbIsCalled)
+{
+    const CFilePackets file(ProjectText("Level"));
+    CUploadAssembler assembler;
+    std::optional<CRuntimeProject> project;
+    for (const CUploadPacket* p : {&file.start, &file.first, &file.second, &file.end})
+        project = assembler.Take(p->Data(), p->Length()).m_project;
+    ASSERT_TRUE(project);
+    EXPECT_EQ(project->Vars.at(0).ItemID, "Level");
 }
