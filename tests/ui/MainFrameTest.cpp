@@ -3,7 +3,9 @@
 
 #include "model/EventLog.h"
 #include "model/Globals.h"
+#include "model/ProgramDirectory.h"
 #include "model/StringTable.h"
+#include "model/UserInterface.h"
 #include "platform/Profile.h"
 #include "ui/CommandIds.h"
 #include "ui/EventView.h"
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -205,4 +208,36 @@ TEST_F(MainFrameTest, MenuToolbarAndStatusPanesAsBuilt)
 
     frame->Destroy();
     PumpUntil([] { return wxTopLevelWindows.IsEmpty(); });
+}
+
+namespace {
+
+class MessageCounter : public IUserInterface {
+public:
+    void ShowMessage(const std::string&, UiIcon) override { ++messages; }
+    UiAnswer Ask(const std::string&, UiButtons) override { return UiAnswer::No; }
+    void AddErrorEntry(const std::string&) override { ++messages; }
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    int messages = 0;
+};
+
+} // namespace
+
+TEST_F(MainFrameTest, HelpCommandsPassOverAMissingDocumentWithoutAMessage)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "velmora-frame-test-no-help";
+    std::filesystem::create_directories(dir);
+    SetProgramDirectory(dir.string());
+    MessageCounter ui;
+    SetUserInterface(&ui);
+    auto* frame = new CMainFrame;
+    for (int id : {ID_HELP_CONTENTS, ID_HELP_RELEASE_NOTE, ID_HELP_COMMUNICATION_MANUAL})
+        EXPECT_TRUE(frame->RouteCommand(id)) << id;
+    EXPECT_EQ(ui.messages, 0);
+    frame->Destroy();
+    PumpUntil([] { return wxTopLevelWindows.IsEmpty(); });
+    SetUserInterface(nullptr);
+    SetProgramDirectory({});
+    std::filesystem::remove_all(dir);
 }
