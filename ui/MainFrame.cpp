@@ -3,7 +3,6 @@
 #include "model/Globals.h"
 #include "model/StringTable.h"
 #include "model/TextUtil.h"
-#include "model/UserInterface.h"
 #include "platform/Profile.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTarget.h"
@@ -669,14 +668,12 @@ void CMainFrame::OpenHelpDocument(unsigned stringId)
 {
     wxBusyCursor wait;
     const std::string path = HelpDocumentPath(LoadResString(stringId));
+    // A help document that is missing or has no viewer is passed over without a message.
     std::error_code ec;
-    bool opened = false;
     if (std::filesystem::is_regular_file(path, ec)) {
         wxLogNull quiet;
-        opened = wxLaunchDefaultApplication(ToWx(path));
+        wxLaunchDefaultApplication(ToWx(path));
     }
-    if (!opened)
-        UserInterface().ShowMessage(FormatText("Cannot open the help document '%s'.", {path}), UiIcon::Warning);
 }
 
 void CMainFrame::OnDropFiles(wxDropFilesEvent& event)
