@@ -52,13 +52,12 @@ bool CVelmoraApp::OnInit()
     m_dialogs = std::make_unique<CWxDocDialogs>([this] { WriteRecentFileList(); });
     SetDocDialogs(m_dialogs.get());
 
-    CreateSlaveTable();
-
     m_programDir = GetProgramDirectory();
     m_languageDir = m_programDir + "/Lang/";
     // The resource language ("Setting" / "Language") is selected from m_languageDir here once the
     // translation catalogs are built.
 
+    // The session's document owns the Modbus slave table (four areas of 1024 registers).
     m_session = std::make_unique<CProjectSession>();
     m_session->Commands().SetOnOpened([this](const std::string& path) {
         if (!path.empty())
@@ -113,12 +112,6 @@ int CVelmoraApp::OnExit()
     SetAppProfile(nullptr);
     m_profile.reset();
     return wxApp::OnExit();
-}
-
-void CVelmoraApp::CreateSlaveTable()
-{
-    // The Modbus slave table (four areas of 1024 registers: 0X, 1X, 3X, 4X, in that order) is
-    // created here, before any project is opened, once CModbusSlaveTable exists.
 }
 
 void CVelmoraApp::SetDocument(IFrameDocument* document)

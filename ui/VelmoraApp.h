@@ -47,7 +47,6 @@ public:
 
 
 private:
-    void CreateSlaveTable();
     void ShowAbout();
     bool OpenProject(const std::string& path);
 
