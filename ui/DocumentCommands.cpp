@@ -43,7 +43,7 @@ bool CDocCommands::CanClose()
         return true;
     const std::string name = m_doc.GetPathName().empty() ? std::string("Untitled") : m_doc.GetPathName();
     switch (UserInterface().Ask(FormatText("Save changes to %s?", {name}), UiButtons::YesNoCancel)) {
-    case UiAnswer::Yes: return m_doc.GetPathName().empty() ? SaveAs() : m_doc.DoFileSave();
+    case UiAnswer::Yes: return Save();
     case UiAnswer::No: return true;
     default: return false;
     }
