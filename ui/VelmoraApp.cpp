@@ -1,19 +1,16 @@
 #include "ui/VelmoraApp.h"
 
-#include "model/ProgramDirectory.h"
-
 #include "model/Doc.h"
+#include "model/ProgramDirectory.h"
 #include "model/StringTable.h"
 #include "model/UserInterface.h"
 #include "platform/Profile.h"
 #include "ui/CommandIds.h"
-#include "ui/FrameDocument.h"
 #include "ui/MainFrame.h"
-#include "ui/ProgramDir.h"
 #include "ui/ProjectSession.h"
 #include "ui/StartupProject.h"
-#include "ui/WxText.h"
 #include "ui/WxDocDialogs.h"
+#include "ui/WxText.h"
 #include "ui/WxUserInterface.h"
 
 #include <wx/aboutdlg.h>
@@ -52,10 +49,8 @@ bool CVelmoraApp::OnInit()
     m_dialogs = std::make_unique<CWxDocDialogs>([this] { WriteRecentFileList(); });
     SetDocDialogs(m_dialogs.get());
 
-    m_programDir = GetProgramDirectory();
-    m_languageDir = m_programDir + "/Lang/";
-    // The resource language ("Setting" / "Language") is selected from m_languageDir here once the
-    // translation catalogs are built.
+    // The resource language ("Setting" / "Language") is selected from LanguageDirectory()
+    // (ui/ProgramDir.h) here once the translation catalogs are built.
 
     // The session's document owns the Modbus slave table (four areas of 1024 registers).
     m_session = std::make_unique<CProjectSession>();
@@ -67,11 +62,9 @@ bool CVelmoraApp::OnInit()
             m_frame->UpdateTitle();
         }
     });
-    m_document = &m_session->Commands();
     m_frame = m_session->CreateFrame();
     m_frame->SetApplication(this);
     m_frame->SetRecentFiles(&m_recent);
-    m_frame->SetDocument(m_document);
     SetTopWindow(m_frame);
 
     SStartupInputs in;
@@ -82,8 +75,8 @@ bool CVelmoraApp::OnInit()
         std::error_code ec;
         return std::filesystem::is_regular_file(path, ec);
     };
-    in.programDir = m_programDir;
-    in.programDirProjects = ListProjectFiles(m_programDir);
+    in.programDir = GetProgramDirectory();
+    in.programDirProjects = ListProjectFiles(in.programDir);
     const std::string project = ChooseStartupProject(in);
     if (!project.empty() && !OpenProject(project)) {
         // A project named on the command line must open; one chosen automatically (a recent or
@@ -103,7 +96,6 @@ bool CVelmoraApp::OnInit()
 int CVelmoraApp::OnExit()
 {
     WriteRecentFileList();
-    m_document = nullptr;
     m_session.reset();
     SetDocDialogs(nullptr);
     m_dialogs.reset();
@@ -114,23 +106,9 @@ int CVelmoraApp::OnExit()
     return wxApp::OnExit();
 }
 
-void CVelmoraApp::SetDocument(IFrameDocument* document)
-{
-    m_document = document;
-    if (m_frame != nullptr)
-        m_frame->SetDocument(document);
-}
-
 bool CVelmoraApp::OpenProject(const std::string& path)
 {
-    if (m_document == nullptr || !m_document->OpenProject(path))
-        return false;
-    m_recent.Add(path);
-    if (m_frame != nullptr) {
-        m_frame->SetRecentFiles(&m_recent);
-        m_frame->UpdateTitle();
-    }
-    return true;
+    return m_session != nullptr && m_session->Commands().OpenProject(path);
 }
 
 void CVelmoraApp::WriteRecentFileList()
@@ -146,7 +124,7 @@ bool CVelmoraApp::HandlesCommand(int id) const
     if (m_session != nullptr && m_session->Gateway().HandlesCommand(id))
         return true;
     const bool recent = id >= ID_FILE_MRU_FIRST && id < ID_FILE_MRU_FIRST + static_cast<int>(CRecentFileList::kSize);
-    return recent && m_document != nullptr;
+    return recent && m_session != nullptr;
 }
 
 bool CVelmoraApp::ExecuteCommand(int id)
@@ -163,7 +141,7 @@ bool CVelmoraApp::ExecuteCommand(int id)
     if (index >= m_recent.Files().size())
         return true;
     const std::string path = m_recent.Files()[index];
-    if (!m_document->CanClose())
+    if (!m_session->Commands().CanClose())
         return true;  // the modified project stays open
     if (!OpenProject(path)) {
         m_recent.Remove(index);  // a file that cannot be opened leaves the list
