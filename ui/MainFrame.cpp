@@ -35,6 +35,9 @@ namespace {
 constexpr int kFirstCommand = 2000;
 constexpr int kLastCommand = 9999;
 constexpr int kValidItemsLimit = 1024;
+// The status panes: the hint text takes the rest; the others are sized to their texts later.
+constexpr int kStatusPanes = 4;
+constexpr int kStatusWidths[kStatusPanes] = {-1, 64, 64, 400};
 
 struct ClipFormatName {
     unsigned bit;
@@ -251,9 +254,8 @@ void CMainFrame::CreateBars()
     }
     toolbar->Realize();
 
-    wxStatusBar* status = CreateStatusBar(4);
-    const int widths[4] = {-1, 64, 64, 400};
-    status->SetStatusWidths(4, widths);
+    wxStatusBar* status = CreateStatusBar(kStatusPanes);
+    status->SetStatusWidths(kStatusPanes, kStatusWidths);
     status->Bind(wxEVT_LEFT_DCLICK, &CMainFrame::OnStatusDoubleClick, this);
     SetStatusText(ToWx(LoadResString(57345)), 0);
     UpdateStatusPanes(true);
@@ -616,17 +618,16 @@ void CMainFrame::SetPaneTextFit(int pane, const wxString& text)
     wxStatusBar* status = GetStatusBar();
     if (status == nullptr)
         return;
-    int widths[4] = {-1, 64, 64, 400};
-    for (int i = 1; i < 4; ++i)
+    int widths[kStatusPanes] = {kStatusWidths[0]};
+    for (int i = 1; i < kStatusPanes; ++i)
         widths[i] = status->GetStatusWidth(i);
     widths[pane] = status->GetTextExtent(text).x + 16;
-    status->SetStatusWidths(4, widths);
+    status->SetStatusWidths(kStatusPanes, widths);
     status->SetStatusText(text, pane);
 }
 
 void CMainFrame::UpdateStatusPanes(bool force)
 {
-    std::lock_guard lock(m_statusLock);
     const int total = g_nTotalItems;
     if (force || total != m_shownTotalItems) {
         m_shownTotalItems = total;

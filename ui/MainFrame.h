@@ -8,7 +8,6 @@
 #include <wx/frame.h>
 
 #include <functional>
-#include <mutex>
 #include <string>
 
 class CEventView;
@@ -106,6 +105,5 @@ private:
     ActivePane m_activePane = ActivePane::Tree;
     bool m_activated = false;
     bool m_closing = false;
-    std::mutex m_statusLock;  // held while the status texts are built
     int m_shownTotalItems = -1;
 };
