@@ -552,10 +552,11 @@ CommandState CMainFrame::BuildCommandState(int id) const
     s.logErrorsOnly = m_eventView->Model().ErrorsOnly();
     s.toolbarVisible = GetToolBar() != nullptr && GetToolBar()->IsShown();
     s.statusBarVisible = GetStatusBar() != nullptr && GetStatusBar()->IsShown();
-    if (id == ID_EDIT_PASTE && IsHandled(id))
-        s.clipboardFormats = ClipboardFormatsPresent();
-    if (IsHandled(id))
+    if (IsHandled(id)) {
         s.handledCommands.insert(id);
+        if (id == ID_EDIT_PASTE)
+            s.clipboardFormats = ClipboardFormatsPresent();
+    }
     return s;
 }
 
