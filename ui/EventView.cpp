@@ -1,6 +1,7 @@
 #include "ui/EventView.h"
 
 #include "model/StringTable.h"
+#include "model/TextUtil.h"
 #include "platform/Profile.h"
 #include "ui/CommandIds.h"
 #include "ui/LogExport.h"
@@ -17,8 +18,6 @@
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
-
-#include "model/TextUtil.h"
 
 namespace {
 
@@ -58,10 +57,10 @@ CEventView::CEventView(wxWindow* parent)
     for (int c = 0; c < 3; ++c)
         AppendColumn(ToWx(LoadResString(kColumnTitles[c])), wxLIST_FORMAT_LEFT, StoredWidth(c, kCreationWidth));
 
-    if (const CProfile* profile = AppProfile())
+    const CProfile* profile = AppProfile();
+    if (profile != nullptr)
         m_model.SetErrorsOnly(profile->GetInt(kSection, "Log Errors Only", 0) != 0);
     // Until the user has sized it, the text column takes the width the date and time leave.
-    const CProfile* profile = AppProfile();
     m_fillTextColumn = profile == nullptr || profile->GetInt(kSection, "2", -1) < 0;
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
