@@ -26,6 +26,12 @@ std::string ColumnEntry(int column)
     return std::to_string(column);
 }
 
+// The column's width as the profile keeps it; the default without a profile or an entry.
+int StoredColumnWidth(const CProfile* profile, int column, int def)
+{
+    return profile != nullptr ? profile->GetInt(kSection, ColumnEntry(column), def) : def;
+}
+
 } // namespace
 
 CTagView::CTagView(wxWindow* parent, CDoc& doc, IGatewayClient& client)
@@ -34,11 +40,9 @@ CTagView::CTagView(wxWindow* parent, CDoc& doc, IGatewayClient& client)
       m_doc(doc), m_client(client), m_timer(this), m_self(std::make_shared<CTagView*>(this))
 {
     const CProfile* profile = AppProfile();
-    for (int column = 0; column < kTagColumnCount; ++column) {
-        const int width = profile != nullptr ? profile->GetInt(kSection, ColumnEntry(column), TagColumnDefaultWidth(column))
-                                             : TagColumnDefaultWidth(column);
-        AppendColumn(ToWx(LoadResString(TagColumnTitleId(column))), wxLIST_FORMAT_LEFT, width);
-    }
+    for (int column = 0; column < kTagColumnCount; ++column)
+        AppendColumn(ToWx(LoadResString(TagColumnTitleId(column))), wxLIST_FORMAT_LEFT,
+                     StoredColumnWidth(profile, column, TagColumnDefaultWidth(column)));
     if (profile != nullptr) {
         m_sortColumn = std::clamp(profile->GetInt(kSection, "Sort Column", 0), 0, kTagColumnCount - 1);
         m_sortOrder = profile->GetInt(kSection, "Sort Order", 0) == 1 ? 1 : 0;
@@ -99,8 +103,7 @@ void CTagView::ReloadColumnHeadings()
         item.SetMask(wxLIST_MASK_TEXT);
         item.SetText(ToWx(LoadResString(TagColumnTitleId(column))));
         SetColumn(column, item);
-        const int def = TagColumnDefaultWidth(column, true);
-        SetColumnWidth(column, profile != nullptr ? profile->GetInt(kSection, ColumnEntry(column), def) : def);
+        SetColumnWidth(column, StoredColumnWidth(profile, column, TagColumnDefaultWidth(column, true)));
     }
 }
 
