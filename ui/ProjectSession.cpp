@@ -11,9 +11,9 @@
 #include "ui/Monitoring.h"
 #include "ui/ProjectTreeView.h"
 #include "ui/TagView.h"
+#include "ui/WxDocDialogs.h"
 #include "ui/WxText.h"
 
-#include <wx/filedlg.h>
 #include <wx/textdlg.h>
 #include <wx/weakref.h>
 
@@ -71,14 +71,8 @@ CMainFrame* CProjectSession::CreateFrame()
     });
     frame->SetTreePane(m_treeView, m_treeView);
     frame->SetTagListPane(m_tagView, m_tagView);
-    m_commands.SetAskOpenPath([frame] {
-        return FromWx(wxFileSelector("Open", wxEmptyString, wxEmptyString, "vmp", "Velmora Files (*.vmp)|*.vmp",
-                                     wxFD_OPEN | wxFD_FILE_MUST_EXIST, frame));
-    });
-    m_commands.SetAskSavePath([frame](const std::string& current) {
-        return FromWx(wxFileSelector("Save As", wxEmptyString, ToWx(current), "vmp", "Velmora Files (*.vmp)|*.vmp",
-                                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT, frame));
-    });
+    m_commands.SetAskOpenPath([frame] { return AskProjectOpenPath(frame); });
+    m_commands.SetAskSavePath([frame](const std::string& current) { return AskProjectSavePath(frame, current); });
     frame->SetDocument(&m_commands);
     frame->SetGatewayBusyQuery([this] { return m_gateway->Busy(); });
     wxWeakRef<CMainFrame> weakFrame(frame);

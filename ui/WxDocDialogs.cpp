@@ -6,14 +6,28 @@
 #include <wx/filedlg.h>
 #include <wx/utils.h>
 
+namespace {
+constexpr const char* kProjectFilter = "Velmora Files (*.vmp)|*.vmp";
+}
+
+std::string AskProjectOpenPath(wxWindow* owner)
+{
+    return FromWx(wxFileSelector("Open", wxEmptyString, wxEmptyString, "vmp", kProjectFilter,
+                                 wxFD_OPEN | wxFD_FILE_MUST_EXIST, owner));
+}
+
+std::string AskProjectSavePath(wxWindow* owner, const std::string& current)
+{
+    return FromWx(wxFileSelector("Save As", wxEmptyString, ToWx(current), "vmp", kProjectFilter,
+                                 wxFD_SAVE | wxFD_OVERWRITE_PROMPT, owner));
+}
+
 bool CWxDocDialogs::RunSaveAsDialog(std::string& path)
 {
-    wxWindow* owner = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
-    const wxString chosen = wxFileSelector("Save As", wxEmptyString, ToWx(path), "vmp", "Velmora Files (*.vmp)|*.vmp",
-                                           wxFD_SAVE | wxFD_OVERWRITE_PROMPT, owner);
+    std::string chosen = AskProjectSavePath(wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr, path);
     if (chosen.empty())
         return false;
-    path = FromWx(chosen);
+    path = std::move(chosen);
     return true;
 }
 

@@ -5,6 +5,14 @@
 #include "model/DocDialogs.h"
 
 #include <functional>
+#include <string>
+
+class wxWindow;
+
+// The file dialogs for project files ("*.vmp") over the owner: the chosen path, empty when
+// cancelled. Save As starts at the current path and asks before it overwrites.
+std::string AskProjectOpenPath(wxWindow* owner);
+std::string AskProjectSavePath(wxWindow* owner, const std::string& current);
 
 class CWxDocDialogs : public IDocDialogs {
 public:
@@ -17,7 +25,7 @@ public:
     bool RunDeviceDialog(CDevice&) override { return false; }
     bool RunGroupDialog(CGroup&) override { return false; }
     bool RunTagDialog(CTagItem&) override { return false; }
-    // The save-file dialog for "*.vmp", asking before it overwrites; false when cancelled.
+    // AskProjectSavePath over the top window; false when cancelled.
     bool RunSaveAsDialog(std::string& path) override;
     void OnBeforeFileSave() override;
     void Beep() override;
