@@ -32,7 +32,7 @@ public:
     // The project document (null: none yet); it is asked for its state and receives commands
     // right after the active pane. The caller keeps ownership and outlives the frame's use.
     void SetDocument(IFrameDocument* document);
-    // The application's command handler (About, gateway and Modbus server commands, recent files).
+    // The application's command handler (About, the gateway transfers, recent files).
     void SetApplication(ICommandTarget* application);
     // The recent-file list shown in the File menu (null: none).
     void SetRecentFiles(const CRecentFileList* recent);
