@@ -113,11 +113,11 @@ bool CDocCommands::ExecuteCommand(int id)
         return true;
     case ID_TOOLS_START_MONITOR:
         if (!g_bMonitoring && g_nTotalItems > 0)
-            StartMonitor();
+            m_doc.OnStartMonitor();
         return true;
     case ID_TOOLS_STOP_MONITOR:
         if (g_bMonitoring)
-            StopMonitor();
+            m_doc.OnStopMonitor();
         return true;
     case ID_TOOLS_MONITOR_LOCAL:
     case ID_TOOLS_MONITOR_REMOTE:
@@ -138,14 +138,4 @@ bool CDocCommands::ExecuteCommand(int id)
     default:
         return false;
     }
-}
-
-void CDocCommands::StartMonitor()
-{
-    m_doc.OnStartMonitor();
-}
-
-void CDocCommands::StopMonitor()
-{
-    m_doc.OnStopMonitor();
 }

@@ -40,11 +40,6 @@ public:
     // File Save: the bound path, or Save As for a new project. True when the project was saved.
     bool Save();
 
-    // Monitoring on: every driver begins, the message count restarts, hint 1062.
-    void StartMonitor();
-    // Monitoring off: every tag value is reset, hint 1062.
-    void StopMonitor();
-
 private:
     bool SaveAs();
 
