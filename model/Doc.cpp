@@ -8,6 +8,7 @@
 #include "model/Globals.h"
 #include "model/ModbusLinking.h"
 #include "model/ServerSettings.h"
+#include "model/StringFields.h"
 #include "model/StringTable.h"
 #include "model/TextUtil.h"
 #include "model/UserInterface.h"
@@ -38,20 +39,6 @@ public:
 private:
     bool m_wasMonitoring;
 };
-
-// Splits a dotted item id at every ".".
-std::vector<std::string> SplitDots(const std::string& text)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t dot = text.find('.', start);
-        parts.push_back(text.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-        if (dot == std::string::npos)
-            return parts;
-        start = dot + 1;
-    }
-}
 
 void Beep()
 {
@@ -363,7 +350,7 @@ CDriver* CDoc::FindDriver(const std::string& name) const
 
 CTagItem* CDoc::FindItem(const std::string& itemId) const
 {
-    const std::vector<std::string> parts = SplitDots(itemId);
+    const CStringFields parts(itemId, ".");
     auto variable = [this](const std::string& name) -> CTagItem* {
         for (const auto& tag : m_variables.GetTags())
             if (tag->ItemID == name)
