@@ -351,12 +351,6 @@ CDriver* CDoc::FindDriver(const std::string& name) const
 CTagItem* CDoc::FindItem(const std::string& itemId) const
 {
     const CStringFields parts(itemId, ".");
-    auto variable = [this](const std::string& name) -> CTagItem* {
-        for (const auto& tag : m_variables.GetTags())
-            if (tag->ItemID == name)
-                return tag.get();
-        return nullptr;
-    };
     auto device = [this](const std::string& driverName, const std::string& channelName,
                          const std::string& deviceName) -> CDevice* {
         CDriver* driver = FindDriver(driverName);
@@ -365,9 +359,9 @@ CTagItem* CDoc::FindItem(const std::string& itemId) const
     };
     switch (parts.size()) {
     case 1:
-        return variable(parts[0]);
+        return m_variables.FindTag(parts[0]);
     case 2:
-        return variable(parts[1]);
+        return m_variables.FindTag(parts[1]);
     case 4: {
         CDevice* found = device(parts[0], parts[1], parts[2]);
         return found ? found->FindTag(parts[3]) : nullptr;
