@@ -351,33 +351,35 @@ CDriver* CDoc::FindDriver(const std::string& name) const
 CTagItem* CDoc::FindItem(const std::string& itemId) const
 {
     const CStringFields parts(itemId, ".");
-    auto device = [this](const std::string& driverName, const std::string& channelName,
-                         const std::string& deviceName) -> CDevice* {
-        CDriver* driver = FindDriver(driverName);
-        CChannel* channel = driver ? driver->FindChannel(channelName) : nullptr;
-        return channel ? channel->FindDevice(deviceName) : nullptr;
-    };
     switch (parts.size()) {
     case 1:
         return m_variables.FindTag(parts[0]);
     case 2:
         return m_variables.FindTag(parts[1]);
     case 4: {
-        CDevice* found = device(parts[0], parts[1], parts[2]);
+        CDevice* found = FindDeviceByNames(parts[0], parts[1], parts[2]);
         return found ? found->FindTag(parts[3]) : nullptr;
     }
     case 5: {
         if (parts[0] == "$") {
-            CDevice* found = device(parts[1], parts[2], parts[3]);
+            CDevice* found = FindDeviceByNames(parts[1], parts[2], parts[3]);
             return found ? found->GetCommStatusTag() : nullptr;
         }
-        CDevice* found = device(parts[0], parts[1], parts[2]);
+        CDevice* found = FindDeviceByNames(parts[0], parts[1], parts[2]);
         CGroup* group = found ? found->FindGroup(parts[3]) : nullptr;
         return group ? group->FindTag(parts[4]) : nullptr;
     }
     default:
         return nullptr;
     }
+}
+
+CDevice* CDoc::FindDeviceByNames(const std::string& driverName, const std::string& channelName,
+                                 const std::string& deviceName) const
+{
+    CDriver* driver = FindDriver(driverName);
+    CChannel* channel = driver ? driver->FindChannel(channelName) : nullptr;
+    return channel ? channel->FindDevice(deviceName) : nullptr;
 }
 
 bool CDoc::DriverTypeExists(const std::string& pluginName) const

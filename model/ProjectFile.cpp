@@ -179,9 +179,7 @@ void CDoc::ReadVars(CXmlDoc& xml)
 
 void CDoc::ReadStatusTag(CXmlDoc& xml, const std::vector<std::string>& parts)
 {
-    CDriver* driver = FindDriver(parts[1]);
-    CChannel* channel = driver ? driver->FindChannel(parts[2]) : nullptr;
-    CDevice* device = channel ? channel->FindDevice(parts[3]) : nullptr;
+    CDevice* device = FindDeviceByNames(parts[1], parts[2], parts[3]);
     if (!device)
         return;
     auto tag = std::make_unique<CTagItem>();
