@@ -157,19 +157,13 @@ CChannel* CDoc::NewChannel(CDriver* driver)
         return nullptr;
     CWaitCursor wait;
     CMonitoringPause pause;
-    std::unique_ptr<CChannel> channel;
-    bool ok = false;
-    if (driver->PluginType == PLUGIN_NETWORK) {
-        auto network = std::make_unique<CNetWorkChannel>();
-        network->SetParent(driver);
-        ok = DocDialogs() && DocDialogs()->RunNetworkChannelDialog(*network);
-        channel = std::move(network);
-    } else if (driver->PluginType == PLUGIN_SERIAL) {
-        auto serial = std::make_unique<CSerialPortChannel>();
-        serial->SetParent(driver);
-        ok = DocDialogs() && DocDialogs()->RunSerialChannelDialog(*serial);
-        channel = std::move(serial);
-    }
+    std::unique_ptr<CChannel> channel = driver->CreateChannel();
+    if (!channel || !DocDialogs())
+        return nullptr;
+    channel->SetParent(driver);
+    const bool ok = channel->GetChannelKind() == PLUGIN_NETWORK
+                        ? DocDialogs()->RunNetworkChannelDialog(static_cast<CNetWorkChannel&>(*channel))
+                        : DocDialogs()->RunSerialChannelDialog(static_cast<CSerialPortChannel&>(*channel));
     if (!ok)
         return nullptr;
     UpdateAllViews(nullptr, HINT_NEW_CHANNEL, {channel.get(), {}});
