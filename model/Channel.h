@@ -25,6 +25,7 @@ public:
     // items (a device handed back by RemoveAllDevices is counted again); null for null.
     CDevice* AddDevice(std::unique_ptr<CDevice> device);
     std::size_t GetDeviceCount() const { return m_children.GetCount(); }
+    // The device at the index, in insertion order; null for an index outside the list.
     CDevice* GetDevice(std::size_t index) const;
     // The first device with exactly that name; null when none.
     CDevice* FindDevice(std::string_view name) const;

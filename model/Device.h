@@ -33,6 +33,7 @@ public:
     // Makes the device the group's parent and appends it, counting its tags; null for null.
     CGroup* AddGroup(std::unique_ptr<CGroup> group);
     std::size_t GetGroupCount() const { return m_children.GetCount(); }
+    // The group at the index, in insertion order; null for an index outside the list.
     CGroup* GetGroup(std::size_t index) const;
     // The first group with exactly that name; null when none.
     CGroup* FindGroup(std::string_view name) const;

@@ -8,6 +8,7 @@
 #include "model/Globals.h"
 #include "model/ModbusLinking.h"
 #include "model/ServerSettings.h"
+#include "model/StringFields.h"
 #include "model/StringTable.h"
 #include "model/TextUtil.h"
 #include "model/UserInterface.h"
@@ -38,20 +39,6 @@ public:
 private:
     bool m_wasMonitoring;
 };
-
-// Splits a dotted item id at every ".".
-std::vector<std::string> SplitDots(const std::string& text)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t dot = text.find('.', start);
-        parts.push_back(text.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-        if (dot == std::string::npos)
-            return parts;
-        start = dot + 1;
-    }
-}
 
 void Beep()
 {
@@ -170,19 +157,13 @@ CChannel* CDoc::NewChannel(CDriver* driver)
         return nullptr;
     CWaitCursor wait;
     CMonitoringPause pause;
-    std::unique_ptr<CChannel> channel;
-    bool ok = false;
-    if (driver->PluginType == PLUGIN_NETWORK) {
-        auto network = std::make_unique<CNetWorkChannel>();
-        network->SetParent(driver);
-        ok = DocDialogs() && DocDialogs()->RunNetworkChannelDialog(*network);
-        channel = std::move(network);
-    } else if (driver->PluginType == PLUGIN_SERIAL) {
-        auto serial = std::make_unique<CSerialPortChannel>();
-        serial->SetParent(driver);
-        ok = DocDialogs() && DocDialogs()->RunSerialChannelDialog(*serial);
-        channel = std::move(serial);
-    }
+    std::unique_ptr<CChannel> channel = driver->CreateChannel();
+    if (!channel || !DocDialogs())
+        return nullptr;
+    channel->SetParent(driver);
+    const bool ok = channel->GetChannelKind() == PLUGIN_NETWORK
+                        ? DocDialogs()->RunNetworkChannelDialog(static_cast<CNetWorkChannel&>(*channel))
+                        : DocDialogs()->RunSerialChannelDialog(static_cast<CSerialPortChannel&>(*channel));
     if (!ok)
         return nullptr;
     UpdateAllViews(nullptr, HINT_NEW_CHANNEL, {channel.get(), {}});
@@ -363,40 +344,36 @@ CDriver* CDoc::FindDriver(const std::string& name) const
 
 CTagItem* CDoc::FindItem(const std::string& itemId) const
 {
-    const std::vector<std::string> parts = SplitDots(itemId);
-    auto variable = [this](const std::string& name) -> CTagItem* {
-        for (const auto& tag : m_variables.GetTags())
-            if (tag->ItemID == name)
-                return tag.get();
-        return nullptr;
-    };
-    auto device = [this](const std::string& driverName, const std::string& channelName,
-                         const std::string& deviceName) -> CDevice* {
-        CDriver* driver = FindDriver(driverName);
-        CChannel* channel = driver ? driver->FindChannel(channelName) : nullptr;
-        return channel ? channel->FindDevice(deviceName) : nullptr;
-    };
+    const CStringFields parts(itemId, ".");
     switch (parts.size()) {
     case 1:
-        return variable(parts[0]);
+        return m_variables.FindTag(parts[0]);
     case 2:
-        return variable(parts[1]);
+        return m_variables.FindTag(parts[1]);
     case 4: {
-        CDevice* found = device(parts[0], parts[1], parts[2]);
+        CDevice* found = FindDeviceByNames(parts[0], parts[1], parts[2]);
         return found ? found->FindTag(parts[3]) : nullptr;
     }
     case 5: {
         if (parts[0] == "$") {
-            CDevice* found = device(parts[1], parts[2], parts[3]);
+            CDevice* found = FindDeviceByNames(parts[1], parts[2], parts[3]);
             return found ? found->GetCommStatusTag() : nullptr;
         }
-        CDevice* found = device(parts[0], parts[1], parts[2]);
+        CDevice* found = FindDeviceByNames(parts[0], parts[1], parts[2]);
         CGroup* group = found ? found->FindGroup(parts[3]) : nullptr;
         return group ? group->FindTag(parts[4]) : nullptr;
     }
     default:
         return nullptr;
     }
+}
+
+CDevice* CDoc::FindDeviceByNames(const std::string& driverName, const std::string& channelName,
+                                 const std::string& deviceName) const
+{
+    CDriver* driver = FindDriver(driverName);
+    CChannel* channel = driver ? driver->FindChannel(channelName) : nullptr;
+    return channel ? channel->FindDevice(deviceName) : nullptr;
 }
 
 bool CDoc::DriverTypeExists(const std::string& pluginName) const

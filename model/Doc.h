@@ -201,6 +201,9 @@ private:
     void ReadVars(CXmlDoc& xml);
     void ReadStatusTag(CXmlDoc& xml, const std::vector<std::string>& parts);
     void EnsureStatusTags();
+    // The device at driver, channel and device name (each matched exactly), or null.
+    CDevice* FindDeviceByNames(const std::string& driverName, const std::string& channelName,
+                               const std::string& deviceName) const;
     bool HasObserver(IDocObserver* observer) const;
     // Makes the current node none when it is the node or lies below it.
     void ForgetCurrentUnder(const CTreeNode* node);

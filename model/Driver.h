@@ -70,6 +70,7 @@ public:
     // Makes the driver the channel's parent and appends it; null (nothing added) for null.
     CChannel* AddChannel(std::unique_ptr<CChannel> channel);
     std::size_t GetChannelCount() const { return m_children.GetCount(); }
+    // The channel at the index, in insertion order; null for an index outside the list.
     CChannel* GetChannel(std::size_t index) const;
     // The first channel with exactly that name; null when none.
     CChannel* FindChannel(std::string_view name) const;

@@ -9,6 +9,7 @@
 #include "model/ModbusLinking.h"
 #include "model/NumberFormat.h"
 #include "model/ServerSettings.h"
+#include "model/StringFields.h"
 #include "model/StringTable.h"
 #include "model/TextUtil.h"
 #include "model/XmlDoc.h"
@@ -27,16 +28,6 @@ constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>
 constexpr int kUtf8ByteOrderMark = 0x04;
 
 int ReadInt(const CXmlDoc& xml, const char* name) { return ReadLeadingInt(xml.GetAttr(name)); }
-
-std::vector<std::string> SplitAtDots(const std::string& text)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (std::size_t dot; (dot = text.find('.', start)) != std::string::npos; start = dot + 1)
-        parts.push_back(text.substr(start, dot - start));
-    parts.push_back(text.substr(start));
-    return parts;
-}
 
 template <typename Visit>
 void ForEachDevice(const CNodeList& drivers, Visit visit)
@@ -170,7 +161,7 @@ void CDoc::ReadVars(CXmlDoc& xml)
 {
     xml.EnterElem();
     while (xml.FindNextElem("Tag")) {
-        const std::vector<std::string> parts = SplitAtDots(xml.GetAttr("ItemID"));
+        const CStringFields parts(xml.GetAttr("ItemID"), ".");
         if (parts.size() == 5) {
             if (parts[0] == "$")
                 ReadStatusTag(xml, parts);
@@ -188,9 +179,7 @@ void CDoc::ReadVars(CXmlDoc& xml)
 
 void CDoc::ReadStatusTag(CXmlDoc& xml, const std::vector<std::string>& parts)
 {
-    CDriver* driver = FindDriver(parts[1]);
-    CChannel* channel = driver ? driver->FindChannel(parts[2]) : nullptr;
-    CDevice* device = channel ? channel->FindDevice(parts[3]) : nullptr;
+    CDevice* device = FindDeviceByNames(parts[1], parts[2], parts[3]);
     if (!device)
         return;
     auto tag = std::make_unique<CTagItem>();

@@ -18,7 +18,7 @@ std::string CTagItem::GetFullName() const
         return ItemID;
     if (m_pParent->IsRoot() && !m_pParent->GetDriver())
         return ItemID;  // an internal variable
-    if (m_pParent->GetType() == 2 && static_cast<const CDevice*>(m_pParent)->GetCommStatusTag() == this)
+    if (m_pParent->GetType() == NODE_DEVICE && static_cast<const CDevice*>(m_pParent)->GetCommStatusTag() == this)
         return ItemID;  // a status tag carries its whole dotted name
     return m_pParent->GetPath() + ItemID;
 }
