@@ -24,6 +24,16 @@ std::string Str(const char* text)
     return text ? std::string(text) : std::string();
 }
 
+// An error of the reply: its id, and its text when the request asked for error texts.
+OPCError* NewError(soap* ctx, const char* id, const char* text, bool withText)
+{
+    OPCError* error = soap_new_OPCError(ctx);
+    error->ID = soap_strdup(ctx, id);
+    if (withText)
+        error->Text = soap_strdup(ctx, text);
+    return error;
+}
+
 } // namespace
 
 std::string CSubscriptions::Add(std::vector<std::string> items)
@@ -134,11 +144,7 @@ int CRuntimeService::Read(_Read* request, _ReadResponse& response)
         ItemValue* value = Value(item->ItemName, request->Options, now);
         value->ClientItemHandle = item->ClientItemHandle;
         if (value->ResultID && !unknownReported) {
-            OPCError* error = soap_new_OPCError(this);
-            error->ID = Text(kUnknownItem);
-            if (errorText)
-                error->Text = Text(kUnknownItemText);
-            response.Errors.push_back(error);
+            response.Errors.push_back(NewError(this, kUnknownItem, kUnknownItemText, errorText));
             unknownReported = true;
         }
         response.RItemList->Items.push_back(value);
@@ -168,13 +174,9 @@ int CRuntimeService::Write(_Write* request, _WriteResponse& response)
             const char* id = outcome == WriteOutcome::UnknownItem ? kUnknownItem : kBadRights;
             reply->ResultID = Text(id);
             if (reported.insert(id).second) {
-                OPCError* error = soap_new_OPCError(this);
-                error->ID = Text(id);
-                if (errorText)
-                    error->Text = Text(outcome == WriteOutcome::UnknownItem
-                                           ? kUnknownItemText
-                                           : "The item is read only and cannot be written.");
-                response.Errors.push_back(error);
+                const char* text = outcome == WriteOutcome::UnknownItem ? kUnknownItemText
+                                                                        : "The item is read only and cannot be written.";
+                response.Errors.push_back(NewError(this, id, text, errorText));
             }
         } else {
             m_state.Messages().AddInformation("'" + Str(item->ItemName) + "' written: " + Str(item->Value), now);
