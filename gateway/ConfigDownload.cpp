@@ -10,6 +10,7 @@
 #include "model/Group.h"
 #include "model/TagItem.h"
 #include "model/TagScaling.h"
+#include "platform/CodePage.h"
 
 #include <unicode/ustring.h>
 
@@ -146,15 +147,7 @@ std::optional<std::string> ReceivedText(const char* text)
     u_strFromUTF8WithSub(wide.data(), units, &units, text, length, kReplacement, nullptr, &status);
     if (U_FAILURE(status))
         return std::string();
-    int32_t bytes = 0;
-    status = U_ZERO_ERROR;
-    u_strToUTF8(nullptr, 0, &bytes, wide.data(), units, &status);
-    std::string utf8(static_cast<std::size_t>(bytes), '\0');
-    status = U_ZERO_ERROR;
-    u_strToUTF8(utf8.data(), bytes, &bytes, wide.data(), units, &status);
-    if (U_FAILURE(status))
-        return std::string();
-    return utf8;
+    return WideToUtf8(wide).value_or(std::string());
 }
 
 void FromSoap(CDriver& driver, const Driver& received, CDownloadedProject& project)

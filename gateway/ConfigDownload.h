@@ -25,8 +25,9 @@ class CDocScript;
 // The received text, decoded from UTF-8 (invalid sequences as U+FFFD); nullopt for a missing one.
 std::optional<std::string> ReceivedText(const char* text);
 
-// Each record operation runs on a new record whose parent is already set; the caller appends the
-// record afterwards. Tags are queued in `project` for registration.
+// Each record operation runs on a new record whose parent is already set (a driver, at the top,
+// has none); the caller appends the record afterwards. Tags are queued in `project` for
+// registration.
 
 // Name, PluginName, the protocol template, then the received PluginType and PollingTime, then
 // the channels of the driver's kind (none for another PluginType).

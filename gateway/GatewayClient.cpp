@@ -1,8 +1,8 @@
 #include "gateway/GatewayClient.h"
-#include "model/ServerSettings.h"
-#include "model/Globals.h"
 
 #include "gateway/SoapWire.h"
+#include "model/Globals.h"
+#include "model/ServerSettings.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -64,12 +64,12 @@ CGatewayEndpoint ReadGatewayEndpoint(const CProfile& profile, GatewayMode mode, 
     endpoint.m_mode = mode;
     endpoint.m_nWhichPort = nWhichPort;
     endpoint.m_strRemoteAddress = profile.GetString("Adapter", "IP", kDefaults.m_strRemoteAddress);
-    endpoint.m_nConnectTimeoutMs = PositiveOr(
-        profile.GetInt("Adapter", "ConnectTimeout", kDefaults.m_nConnectTimeoutMs), kDefaults.m_nConnectTimeoutMs);
-    endpoint.m_nSendTimeoutMs = PositiveOr(
-        profile.GetInt("Adapter", "SendTimeout", kDefaults.m_nSendTimeoutMs), kDefaults.m_nSendTimeoutMs);
-    endpoint.m_nReceiveTimeoutMs = PositiveOr(
-        profile.GetInt("Adapter", "ReceiveTimeout", kDefaults.m_nReceiveTimeoutMs), kDefaults.m_nReceiveTimeoutMs);
+    const auto timeout = [&profile](const char* entry, int fallback) {
+        return PositiveOr(profile.GetInt("Adapter", entry, fallback), fallback);
+    };
+    endpoint.m_nConnectTimeoutMs = timeout("ConnectTimeout", kDefaults.m_nConnectTimeoutMs);
+    endpoint.m_nSendTimeoutMs = timeout("SendTimeout", kDefaults.m_nSendTimeoutMs);
+    endpoint.m_nReceiveTimeoutMs = timeout("ReceiveTimeout", kDefaults.m_nReceiveTimeoutMs);
     return endpoint;
 }
 

@@ -108,7 +108,6 @@ void CMd5::Final(std::uint8_t digest[16])
     Update(m_padding, padLength);
     Update(bits, std::uint32_t(8));
     Encode(digest, m_state, 4);
-    std::memset(m_state, 0, sizeof m_state);
     Init();
 }
 

@@ -81,7 +81,6 @@ public:
 
     const std::vector<CUploadPacket>& Packets() const { return m_packets; }
     bool Empty() const { return m_packets.empty(); }
-    void Clear() { m_packets.clear(); }
 
 private:
     std::vector<CUploadPacket> m_packets;

@@ -14,6 +14,12 @@ const char* KindName(std::uint8_t kind)
     }
 }
 
+void MarkCancelled(CUploadResult& result)
+{
+    result.Cancelled = true;
+    result.Error = "the upload was cancelled";
+}
+
 }  // namespace
 
 CUploadTransfer::CUploadTransfer() = default;
@@ -91,8 +97,7 @@ CUploadResult CUploadTransfer::Transfer(const CUploadQueue& queue, const std::st
     {
         std::lock_guard lock(m_mutex);
         if (m_cancel) {
-            result.Cancelled = true;
-            result.Error = "the upload was cancelled";
+            MarkCancelled(result);
             return result;
         }
         m_pSocket = &socket;
@@ -109,8 +114,7 @@ CUploadResult CUploadTransfer::Transfer(const CUploadQueue& queue, const std::st
             left = socket.ReceiveFrom(datagram, from, std::chrono::milliseconds(0));
         } while (left == UdpReceive::Datagram || left == UdpReceive::Discarded);
         if (IsCancelled()) {
-            result.Cancelled = true;
-            result.Error = "the upload was cancelled";
+            MarkCancelled(result);
             break;
         }
         if (!socket.SendTo(target, packet.Data(), packet.Length(), result.Error))
@@ -133,8 +137,7 @@ CUploadResult CUploadTransfer::Transfer(const CUploadQueue& queue, const std::st
         }
         if (!acknowledged) {
             if (IsCancelled()) {
-                result.Cancelled = true;
-                result.Error = "the upload was cancelled";
+                MarkCancelled(result);
             } else if (failed) {
                 result.Error = "receiving the acknowledgement failed";
             } else {

@@ -5,7 +5,6 @@
 #include "gateway/UploadPacket.h"
 #include "platform/UdpSocket.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -49,7 +48,8 @@ public:
                       const ProgressFn& progress = {});
 
     // Starts Run on a worker thread with a copy of the queue. False (and done is not called)
-    // when a transfer is still running or the thread cannot be started.
+    // while the worker of an earlier Start has not been joined, or when the thread cannot be
+    // started.
     bool Start(const CUploadQueue& queue, const std::string& ipText, const CUploadOptions& options,
                ProgressFn progress, DoneFn done);
     // Asks the running transfer to end; it then reports Cancelled. Safe from any thread.

@@ -172,16 +172,17 @@ bool CRedirector::Open(const std::vector<std::string>& argv)
         m_output.clear();
         m_exitCode = -1;
     }
-    int out[2], err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) {
+    const auto unableToStart = [&] {
         WriteOutput("Unable to start " + CommandLine(argv) + "\n");
         return false;
-    }
+    };
+    int out[2], err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return unableToStart();
     if (::pipe2(err, O_CLOEXEC) != 0) {
         ::close(out[0]);
         ::close(out[1]);
-        WriteOutput("Unable to start " + CommandLine(argv) + "\n");
-        return false;
+        return unableToStart();
     }
     m_pid = Spawn(argv, out[1], err[1]);
     ::close(out[1]);
@@ -192,8 +193,7 @@ bool CRedirector::Open(const std::vector<std::string>& argv)
         if (m_pid >= 0)
             TerminateProcess(m_pid, std::chrono::milliseconds(100));
         m_pid = -1;
-        WriteOutput("Unable to start " + CommandLine(argv) + "\n");
-        return false;
+        return unableToStart();
     }
     m_reader = std::thread(&CRedirector::ReadLoop, this, out[0], err[0]);
     return true;

@@ -15,10 +15,11 @@ void ScanDateFormat(std::string_view format, RegionalFormats& out)
     std::string separator;
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] != '%' || i + 1 >= format.size()) {
-            if (!order.empty() && order.size() < 3 && separator.empty())
-                separator = std::string(1, format[i]);
-            if (!order.empty() && order.size() < 3)
+            if (!order.empty() && order.size() < 3) {
+                if (separator.empty())
+                    separator = std::string(1, format[i]);
                 pattern += format[i];
+            }
             continue;
         }
         char c = format[++i];

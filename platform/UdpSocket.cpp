@@ -78,16 +78,12 @@ bool CUdpSocket::Open(std::string& error)
 {
     Close();
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0) {
+    if (::pipe2(pipeFds, O_NONBLOCK | O_CLOEXEC) != 0) {
         error = SystemError("cannot create the wake-up pipe");
         return false;
     }
     m_wakeRead = pipeFds[0];
     m_wakeWrite = pipeFds[1];
-    for (int fd : pipeFds) {
-        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
     m_socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (m_socket < 0) {
         error = SystemError("cannot create a UDP socket");

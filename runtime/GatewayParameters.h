@@ -41,6 +41,7 @@ public:
     // The gateway's clock: the system clock plus the offset set by SetClock.
     std::time_t Now() const;
     void SetClock(std::time_t gatewayTime);
+    // The update interval in minutes (0 until one is set).
     std::uint32_t UpdateInterval() const;
     void SetUpdateInterval(std::uint32_t minutes);
 

@@ -1,12 +1,13 @@
 #include "runtime/HistoryStore.h"
 
+#include "model/DataTypes.h"
+
 #include <algorithm>
 
 std::string DataTypeName(int dataType)
 {
-    static const char* const names[] = {"None", "Boolean", "Word", "Short", "DWord",
-                                        "Long", "Float",   "Double", "String", "Time"};
-    return dataType >= 0 && dataType <= 9 ? names[dataType] : names[0];
+    std::string name = DataTypeText(dataType);
+    return name.empty() ? DataTypeText(DATATYPE_NONE) : name;
 }
 
 CHistoryStore::CHistoryStore(std::size_t capacityPerItem)

@@ -34,6 +34,7 @@ public:
     void Declare(const std::vector<CHistoryTagInfo>& items);
     // Appends a value of a declared item (the oldest goes beyond the capacity); false for others.
     bool Record(const std::string& name, const CHistoryRecord& record);
+    // The declared items, in declaration order.
     std::vector<CHistoryTagInfo> Items() const;
     // The item's records from start to end (inclusive), oldest first, at most maxValues of them
     // (no limit when maxValues <= 0). With bounds, the last record before start and the first

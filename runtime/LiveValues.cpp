@@ -1,5 +1,7 @@
 #include "runtime/LiveValues.h"
 
+#include "model/DataTypes.h"
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -32,22 +34,22 @@ std::string SimulatedValue(int dataType, std::uint64_t step, std::uint32_t phase
 {
     const std::uint64_t n = step + phase;
     switch (dataType) {
-    case 1: // Boolean
+    case DATATYPE_BOOLEAN:
         return n % 2 ? "1" : "0";
-    case 2: // Word
+    case DATATYPE_WORD:
         return std::to_string(n % 65536);
-    case 3: // Short: a ramp from -100 to 100
+    case DATATYPE_SHORT: // a ramp from -100 to 100
         return std::to_string(static_cast<long long>(n % 201) - 100);
-    case 4: // DWord
+    case DATATYPE_DWORD:
         return std::to_string(n % 4294967296ULL);
-    case 5: // Long: a ramp from -1000 to 1000
+    case DATATYPE_LONG: // a ramp from -1000 to 1000
         return std::to_string(static_cast<long long>(n % 2001) - 1000);
-    case 6: // Float: a sine of period 60 steps, amplitude 100
-    case 7: // Double
+    case DATATYPE_FLOAT: // a sine of period 60 steps, amplitude 100
+    case DATATYPE_DOUBLE:
         return Decimal(100.0 * std::sin(2.0 * std::numbers::pi * static_cast<double>(n % 60) / 60.0));
-    case 8: // String
+    case DATATYPE_STRING:
         return "Text " + std::to_string(n);
-    case 9: // Time
+    case DATATYPE_TIME:
         return LocalTimeText(now);
     default:
         return "0";

@@ -23,6 +23,7 @@ public:
 
     // Appends a message with the next id.
     void Add(std::string source, std::string message, std::time_t time);
+    // Add with the source "Information".
     void AddInformation(std::string message, std::time_t time) { Add("Information", std::move(message), time); }
     // The kept messages whose id is first or later, in order, at most one batch of them.
     std::vector<CRuntimeMessage> From(std::uint32_t first) const;

@@ -1,13 +1,15 @@
 // The command line of the gateway stand-in: VelmoraRunTime [--port N] [--upload-port N] PROJECT.vmp
 #pragma once
 
+#include "gateway/UploadPacket.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 struct CRuntimeOptions {
     std::optional<int> m_nPort;  // the web-service port; absent: the project's WhichPort decides
-    int m_nUploadPort = 21818;   // 0 picks a free port
+    int m_nUploadPort = kUploadPort; // 0 picks a free port
     std::string m_strProject;
 };
 

@@ -1,5 +1,7 @@
 #include "runtime/RuntimeProject.h"
 
+#include "model/DataTypes.h"
+
 #include <glib.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 
 namespace {
 
@@ -261,14 +262,14 @@ std::vector<CRuntimeItem> CRuntimeProject::Items() const
         CRuntimeItem item = TagItem(tag, tag.ItemID);
         if (isStatus(tag.ItemID)) {
             item.Status = true;
-            item.DataType = 1;
+            item.DataType = DATATYPE_BOOLEAN;
             item.Writable = false;
             std::erase(statusNames, tag.ItemID);
         }
         items.push_back(std::move(item));
     }
     for (std::string& name : statusNames)
-        items.push_back({std::move(name), 1, false, true, 0, {}});
+        items.push_back({std::move(name), DATATYPE_BOOLEAN, false, true, 0, {}});
     return items;
 }
 

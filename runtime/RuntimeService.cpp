@@ -15,12 +15,23 @@ namespace {
 
 constexpr char kUnknownItem[] = "ns1:E_UNKNOWNITEMNAME";
 constexpr char kBadRights[] = "ns1:E_BADRIGHTS";
+constexpr char kUnknownItemText[] = "The item name is not known in the server address space.";
 constexpr int kConnectionTimeoutUs = -10'000'000; // receive and send time-out of a connection
 constexpr int kAcceptTimeoutUs = -200'000;        // how often the accepting thread looks at the stop flag
 
 std::string Str(const char* text)
 {
     return text ? std::string(text) : std::string();
+}
+
+// An error of the reply: its id, and its text when the request asked for error texts.
+OPCError* NewError(soap* ctx, const char* id, const char* text, bool withText)
+{
+    OPCError* error = soap_new_OPCError(ctx);
+    error->ID = soap_strdup(ctx, id);
+    if (withText)
+        error->Text = soap_strdup(ctx, text);
+    return error;
 }
 
 } // namespace
@@ -133,11 +144,7 @@ int CRuntimeService::Read(_Read* request, _ReadResponse& response)
         ItemValue* value = Value(item->ItemName, request->Options, now);
         value->ClientItemHandle = item->ClientItemHandle;
         if (value->ResultID && !unknownReported) {
-            OPCError* error = soap_new_OPCError(this);
-            error->ID = Text(kUnknownItem);
-            if (errorText)
-                error->Text = Text("The item name is not known in the server address space.");
-            response.Errors.push_back(error);
+            response.Errors.push_back(NewError(this, kUnknownItem, kUnknownItemText, errorText));
             unknownReported = true;
         }
         response.RItemList->Items.push_back(value);
@@ -167,13 +174,9 @@ int CRuntimeService::Write(_Write* request, _WriteResponse& response)
             const char* id = outcome == WriteOutcome::UnknownItem ? kUnknownItem : kBadRights;
             reply->ResultID = Text(id);
             if (reported.insert(id).second) {
-                OPCError* error = soap_new_OPCError(this);
-                error->ID = Text(id);
-                if (errorText)
-                    error->Text = Text(outcome == WriteOutcome::UnknownItem
-                                           ? "The item name is not known in the server address space."
-                                           : "The item is read only and cannot be written.");
-                response.Errors.push_back(error);
+                const char* text = outcome == WriteOutcome::UnknownItem ? kUnknownItemText
+                                                                        : "The item is read only and cannot be written.";
+                response.Errors.push_back(NewError(this, id, text, errorText));
             }
         } else {
             m_state.Messages().AddInformation("'" + Str(item->ItemName) + "' written: " + Str(item->Value), now);
@@ -203,13 +206,14 @@ int CRuntimeService::SetSystemTime(_SetSystemTime* request, _SetSystemTimeRespon
 
 namespace {
 
-Tags* SoapTags(soap* ctx, const std::vector<CRuntimeTag>& tags, const std::string& path, bool flat)
+// The tags with their item names: the path (empty for the variable section) and the tag's own name.
+Tags* SoapTags(soap* ctx, const std::vector<CRuntimeTag>& tags, const std::string& path)
 {
     Tags* list = soap_new_Tags(ctx);
     for (const CRuntimeTag& t : tags) {
         Tag* tag = soap_new_Tag(ctx);
         tag->ItemID = soap_strdup(ctx, t.ItemID.c_str());
-        tag->ItemName = soap_strdup(ctx, (flat ? t.ItemID : path + t.ItemID).c_str());
+        tag->ItemName = soap_strdup(ctx, (path + t.ItemID).c_str());
         tag->RegisterID = static_cast<unsigned short>(t.RegisterID);
         tag->RegisterName = soap_strdup(ctx, t.RegisterName.c_str());
         tag->Address = soap_strdup(ctx, t.Address.c_str());
@@ -278,12 +282,12 @@ CRoot* SoapProject(soap* ctx, const CRuntimeProject& p)
                 device->BitAdjacentSpan = static_cast<unsigned short>(v.BitAdjacentSpan);
                 device->WordSwap = v.WordSwap;
                 device->IntervalDelay = static_cast<unsigned short>(v.IntervalDelay);
-                device->Tags_ = SoapTags(ctx, v.Tags, path, false);
+                device->Tags_ = SoapTags(ctx, v.Tags, path);
                 device->Groups_ = soap_new_Groups(ctx);
                 for (const CRuntimeGroup& g : v.Groups) {
                     Group* group = soap_new_Group(ctx);
                     group->Name = soap_strdup(ctx, g.Name.c_str());
-                    group->Tags_ = SoapTags(ctx, g.Tags, path + g.Name + ".", false);
+                    group->Tags_ = SoapTags(ctx, g.Tags, path + g.Name + ".");
                     device->Groups_->Group_.push_back(group);
                 }
                 channel->Devices_->Device_.push_back(device);
@@ -292,7 +296,7 @@ CRoot* SoapProject(soap* ctx, const CRuntimeProject& p)
         }
         root->Driver_.push_back(driver);
     }
-    root->Vars = SoapTags(ctx, p.Vars, "", true);
+    root->Vars = SoapTags(ctx, p.Vars, "");
     root->script_ = soap_new_script(ctx);
     root->script_->js = soap_strdup(ctx, p.ScriptCode.c_str());
     root->script_->language = soap_strdup(ctx, p.ScriptLanguage.c_str());
@@ -515,7 +519,7 @@ int CRuntimeService::GetStatus(_GetStatus*, _GetStatusResponse& response)
     response.Status->VendorInfo = Text(kProductIdentifier);
     response.Status->ProductVersion = Text(kFirmwareVersion);
     response.Status->StartTime = m_state.Parameters().Now() - static_cast<time_t>(m_state.Step());
-    response.Status->SupportedInterfaceVersions.push_back(soap_strdup(this, "XML_DA_Version_1_0"));
+    response.Status->SupportedInterfaceVersions.push_back(Text("XML_DA_Version_1_0"));
     return SOAP_OK;
 }
 

@@ -18,9 +18,11 @@ class CRuntimeState;
 // Subscriptions of the OPC XML-DA polled-refresh model: a handle per set of item names.
 class CSubscriptions {
 public:
+    // Keeps the item names under a new handle and returns it; never fails.
     std::string Add(std::vector<std::string> items);
     // The item names of the handle; false for an unknown handle.
     bool Items(const std::string& handle, std::vector<std::string>& items) const;
+    // Forgets the handle; false for an unknown one.
     bool Remove(const std::string& handle);
 
 private:
@@ -84,8 +86,9 @@ public:
 
     // Binds 127.0.0.1:port (0 picks a free port). False with the reason when it cannot.
     bool Bind(int port, std::string& error);
+    // The bound port; 0 before Bind succeeded.
     int Port() const { return m_nPort; }
-    // Starts the accepting thread.
+    // Starts the accepting thread; once, after Bind succeeded.
     void Start();
     // Ends accepting, then joins every thread; each ends within its receive/send time-outs.
     void Stop();

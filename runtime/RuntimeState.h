@@ -25,11 +25,12 @@ public:
     // Replaces the running project by one read elsewhere (an upload); `origin` names it in the
     // information message. Never fails.
     void LoadProject(CRuntimeProject project, const std::string& origin);
-    // A copy of the running project.
+    // A copy of the running project (an empty one when none was loaded).
     CRuntimeProject Project() const;
 
     // One simulation step: values move on, history is recorded, each device exchanges a frame.
     void Tick();
+    // Steps since the start or the last restart command.
     std::uint64_t Step() const { return m_nStep.load(); }
 
     // The gateway commands: 1 restart the simulation, 2 drop the project (kept for recovery),

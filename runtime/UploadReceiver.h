@@ -56,7 +56,9 @@ public:
 
     // Binds 127.0.0.1:port (0 picks a free port); false with the reason.
     bool Bind(int port, std::string& error);
+    // The bound port; 0 before Bind succeeded.
     int Port() const { return m_socket.LocalEndpoint().Port; }
+    // Starts the receiving thread; once, after Bind succeeded.
     void Start();
     // Wakes and joins the receiving thread; safe to call again.
     void Stop();
