@@ -12,8 +12,10 @@ struct Entry {
     const char* text;
 };
 
-// Sorted by identifier.
+// One section per part of the program; within a section, by identifier.
 constexpr Entry kEnglish[] = {
+    // Model, gateway, monitoring, application and main window.
+
     {100, "OLE initialization failed.  Make sure that the OLE libraries are the correct version."},
     {102, "Modbus Register Type"},
     {103, "Modbus Register Address"},
@@ -81,6 +83,15 @@ constexpr Entry kEnglish[] = {
     {57344, "Velmora"},
     {57345, "Ready"},
     {61205, "COM%d already occupied by '%s'"},
+
+    // Object dialogs and tag-list commands (ui/edit/).
+
+    // Gateway transfer and settings dialogs, Modbus server settings, languages (ui/gateway/).
+
+    // Script editor, command bar, pickers and host (ui/script/).
+
+    // History dialogs, printing and the bar chart (ui/history/).
+
 };
 
 std::mutex g_catalogMutex;

@@ -1,0 +1,17 @@
+// The identifiers of the string table (model/StringTable.cpp), by name. Every text the user sees
+// is looked up through one of these: LoadResString(IDS_...), LogEventRes(..., IDS_...).
+// One section per part of the program, as in the table; names say what the text says.
+#pragma once
+
+enum StringId : unsigned {
+    // Model, gateway, monitoring, application and main window.
+
+    // Object dialogs and tag-list commands (ui/edit/).
+
+    // Gateway transfer and settings dialogs, Modbus server settings, languages (ui/gateway/).
+
+    // Script editor, command bar, pickers and host (ui/script/).
+
+    // History dialogs, printing and the bar chart (ui/history/).
+
+};
