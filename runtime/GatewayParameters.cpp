@@ -136,12 +136,19 @@ CMemoryFigures ParseMemInfo(const std::string& text)
     if (!haveAvailable || availableKb > totalKb)
         availableKb = totalKb;
     const unsigned long long usedKb = totalKb - availableKb;
-    auto clamp = [](unsigned long long kb) {
-        const unsigned long long bytes = kb * 1024ULL;
-        return static_cast<std::uint32_t>(bytes > 4294967295ULL ? 4294967295ULL : bytes);
-    };
-    figures.TotalPhys = clamp(totalKb);
-    figures.UsedPhys = clamp(usedKb);
+    // A machine larger than 32 bits can count reports both sizes shrunk by the same factor, so
+    // that used over total still gives the load.
+    constexpr unsigned long long kLargest = 4294967295ULL;
+    const unsigned long long totalBytes = totalKb * 1024ULL;
+    const unsigned long long usedBytes = usedKb * 1024ULL;
+    if (totalBytes > kLargest) {
+        figures.TotalPhys = static_cast<std::uint32_t>(kLargest);
+        figures.UsedPhys = static_cast<std::uint32_t>(
+            static_cast<unsigned __int128>(usedBytes) * kLargest / totalBytes);
+    } else {
+        figures.TotalPhys = static_cast<std::uint32_t>(totalBytes);
+        figures.UsedPhys = static_cast<std::uint32_t>(usedBytes);
+    }
     figures.MemoryLoad = static_cast<std::uint32_t>(usedKb * 100 / totalKb);
     return figures;
 }

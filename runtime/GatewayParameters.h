@@ -67,8 +67,9 @@ struct CMemoryFigures {
     std::uint32_t UsedPhys = 0;   // bytes, at most 4294967295
 };
 
-// Takes MemTotal and MemAvailable (kB) from text in the form of /proc/meminfo; sizes beyond
-// 32 bits read as 4294967295. All zero when MemTotal is missing.
+// Takes MemTotal and MemAvailable (kB) from text in the form of /proc/meminfo; when the total
+// exceeds 32 bits it reads as 4294967295 and the used size is scaled by the same factor. All
+// zero when MemTotal is missing.
 CMemoryFigures ParseMemInfo(const std::string& text);
 // ParseMemInfo of /proc/meminfo; all zero when it cannot be read.
 CMemoryFigures ReadMemoryFigures();

@@ -209,10 +209,8 @@ TEST_F(GatewayOperations, MemoryFiguresAgreeWithEachOther)
     EXPECT_GT(m.UsedPhys, 0u);
     EXPECT_LE(m.UsedPhys, m.TotalPhys);
     EXPECT_LE(m.MemoryLoad, 100u);
-    // Sizes beyond 32 bits are reported as the largest value; the load stays exact.
-    if (m.TotalPhys < 4294967295u) {
-        EXPECT_NEAR(static_cast<double>(m.MemoryLoad), 100.0 * m.UsedPhys / m.TotalPhys, 2.0);
-    }
+    // Sizes beyond 32 bits are scaled down together, so the ratio holds on every machine.
+    EXPECT_NEAR(static_cast<double>(m.MemoryLoad), 100.0 * m.UsedPhys / m.TotalPhys, 2.0);
 }
 
 TEST_F(GatewayOperations, MessagesContinueFromTheNumberAlreadyReceived)

@@ -239,7 +239,10 @@ TEST(GatewayParametersTest, SettingsAreKeptAndMemoryFiguresRead)
     };
     const Case cases[] = {
         {"MemTotal:  1000 kB\nMemFree: 1 kB\nMemAvailable:  250 kB\n", 75, 1024000, 768000},
-        {"MemTotal: 16000000 kB\nMemAvailable: 8000000 kB\n", 50, 4294967295u, 4294967295u},
+        // Beyond 32 bits both sizes shrink by the same factor, so that used over total is still
+        // the load.
+        {"MemTotal: 16000000 kB\nMemAvailable: 8000000 kB\n", 50, 4294967295u, 2147483647u},
+        {"MemTotal: 67108864 kB\nMemAvailable: 50331648 kB\n", 25, 4294967295u, 1073741823u},
         {"MemFree: 5 kB\n", 0, 0, 0},
     };
     for (const Case& c : cases) {
