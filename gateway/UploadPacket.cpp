@@ -120,10 +120,10 @@ CUploadPacket MakeAcknowledgement(std::uint8_t kind, std::uint16_t sequence)
     return CUploadPacket(p, sizeof p, sequence);
 }
 
-bool IsAcknowledgement(const std::uint8_t* bytes, std::size_t length, std::uint8_t kind)
+bool IsAcknowledgement(const std::uint8_t* bytes, std::size_t length)
 {
-    return bytes != nullptr && length >= 4 && bytes[0] == kind && bytes[3] == kUploadAckMark &&
-           (kind == UPLOAD_START || kind == UPLOAD_DATA || kind == UPLOAD_END);
+    return bytes != nullptr && length >= 4 && bytes[0] >= UPLOAD_START && bytes[0] <= UPLOAD_END &&
+           bytes[3] == kUploadAckMark;
 }
 
 bool CUploadQueue::Build(const std::string& path, std::string& error)

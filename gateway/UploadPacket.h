@@ -65,9 +65,10 @@ bool ParseUploadPacket(const std::uint8_t* bytes, std::size_t length, CUploadPac
 // The acknowledgement of a packet: its kind, the sequence number and the mark 6.
 CUploadPacket MakeAcknowledgement(std::uint8_t kind, std::uint16_t sequence);
 
-// True when the datagram acknowledges a packet of the kind: at least 4 bytes, byte 0 the kind,
-// byte 3 the mark 6. Bytes 1 and 2 and anything after byte 3 are not examined.
-bool IsAcknowledgement(const std::uint8_t* bytes, std::size_t length, std::uint8_t kind);
+// True when the datagram is an acknowledgement: at least 4 bytes, byte 0 a packet kind (1, 2 or
+// 3, whichever kind was sent), byte 3 the mark 6. Bytes 1 and 2 and anything after byte 3 are not
+// examined; false for no bytes.
+bool IsAcknowledgement(const std::uint8_t* bytes, std::size_t length);
 
 // The packets that carry one file, in sending order; the sequence number of each is its index.
 class CUploadQueue {

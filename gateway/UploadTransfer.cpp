@@ -132,8 +132,10 @@ CUploadResult CUploadTransfer::Transfer(const CUploadQueue& queue, const std::st
                 failed = true;
                 break;
             }
-            acknowledged = got == UdpReceive::Datagram && from == target &&
-                           IsAcknowledgement(datagram.data(), datagram.size(), packet.Kind());
+            // Gateways answer from another port than the one they listen on; only the address
+            // tells the gateway's datagrams from others.
+            acknowledged = got == UdpReceive::Datagram && from.Address == target.Address &&
+                           IsAcknowledgement(datagram.data(), datagram.size());
         }
         if (!acknowledged) {
             if (IsCancelled()) {

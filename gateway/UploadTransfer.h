@@ -43,7 +43,9 @@ public:
     // Sends every packet of the queue to ipText (a unicast dotted IPv4 address) at the options'
     // port. Fails with an error, sending nothing, for an empty queue or an address that is not
     // unicast IPv4; fails at the first packet whose send fails or that is not acknowledged in
-    // time (nothing is sent again); succeeds only when the end packet was acknowledged.
+    // time (nothing is sent again); succeeds only when the end packet was acknowledged. Only
+    // acknowledgements from ipText count (from any of its ports); what arrived before a packet
+    // is sent is dropped, so a late or repeated answer never releases a later packet.
     CUploadResult Run(const CUploadQueue& queue, const std::string& ipText, const CUploadOptions& options = {},
                       const ProgressFn& progress = {});
 

@@ -136,22 +136,22 @@ TEST(UploadPacket, AcknowledgementTest)
 {
     const struct {
         Bytes bytes;
-        std::uint8_t kind;
         bool acknowledges;
     } cases[] = {
-        {{1, 0, 0, 6}, UPLOAD_START, true},
-        {{2, 9, 9, 6, 1, 2}, UPLOAD_DATA, true},  // bytes 1, 2 and the tail are not examined
-        {{3, 0, 0, 6}, UPLOAD_END, true},
-        {{2, 0, 0, 6}, UPLOAD_START, false},  // acknowledges another kind
-        {{1, 0, 6}, UPLOAD_START, false},
-        {{1, 0, 0, 5}, UPLOAD_START, false},
-        {{0, 0, 0, 6}, 0, false},
-        {{4, 0, 0, 6}, 4, false},
+        {{1, 0, 0, 6}, true},
+        {{2, 9, 9, 6, 1, 2}, true},  // bytes 1, 2 and the tail are not examined
+        {{3, 0, 0, 6}, true},
+        {{1, 0, 6}, false},
+        {{1, 0, 0, 5}, false},
+        {{0, 0, 0, 6}, false},
+        {{4, 0, 0, 6}, false},
+        {{255, 0, 0, 6}, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IsAcknowledgement(c.bytes.data(), c.bytes.size(), c.kind), c.acknowledges)
-            << "datagram of " << c.bytes.size() << " bytes, kind " << int(c.kind);
+        EXPECT_EQ(IsAcknowledgement(c.bytes.data(), c.bytes.size()), c.acknowledges)
+            << "datagram of " << c.bytes.size() << " bytes, byte 0 " << int(c.bytes[0]);
     }
+    EXPECT_FALSE(IsAcknowledgement(nullptr, 4));
 }
 
 }  // namespace

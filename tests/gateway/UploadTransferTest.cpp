@@ -13,7 +13,18 @@
 
 namespace {
 
-enum class Answer { Ack, Drop, WrongKind, WrongMark, ShortDatagram, OtherPort, AckTwice };
+enum class Answer {
+    Ack,
+    Drop,
+    OtherKind,     // byte 0 names another packet kind (still 1, 2 or 3)
+    KindZero,      // byte 0 is 0
+    KindFour,      // byte 0 is 4
+    WrongMark,
+    ShortDatagram,
+    OtherPort,     // sent from another port of the gateway's address
+    OtherAddress,  // sent from another address (127.0.0.2)
+    AckTwice,
+};
 
 // A gateway's receiver on 127.0.0.1: acknowledges each packet as told, collects the file and
 // checks its size and digest when the end packet arrives.
@@ -24,6 +35,7 @@ public:
     {
         std::string error;
         EXPECT_TRUE(m_other.Open(error) && m_other.Bind({kLoopbackAddress, 0}, error)) << error;
+        EXPECT_TRUE(m_elsewhere.Open(error) && m_elsewhere.Bind({kLoopbackAddress + 1, 0}, error)) << error;
         m_peer.Start([this](const CUploadPacketFields& f, const CUdpEndpoint& from) { Reply(f, from); });
     }
     ~FakeGateway() { m_peer.Stop(); }
@@ -62,10 +74,13 @@ private:
         std::string error;
         switch (answer) {
         case Answer::Drop: bytes.clear(); break;
-        case Answer::WrongKind: bytes[0] = f.Kind == UPLOAD_START ? UPLOAD_DATA : UPLOAD_START; break;
+        case Answer::OtherKind: bytes[0] = f.Kind == UPLOAD_END ? UPLOAD_START : f.Kind + 1; break;
+        case Answer::KindZero: bytes[0] = 0; break;
+        case Answer::KindFour: bytes[0] = 4; break;
         case Answer::WrongMark: bytes[3] = 5; break;
         case Answer::ShortDatagram: bytes.pop_back(); break;
         case Answer::OtherPort: via = &m_other; break;
+        case Answer::OtherAddress: via = &m_elsewhere; break;
         case Answer::AckTwice: EXPECT_TRUE(via->SendTo(from, bytes.data(), bytes.size(), error)); break;
         case Answer::Ack: break;
         }
@@ -93,7 +108,8 @@ private:
 
     const std::vector<Answer> m_answers;
     CUploadPacketPeer m_peer;
-    CUdpSocket m_other;
+    CUdpSocket m_other;      // 127.0.0.1, another port
+    CUdpSocket m_elsewhere;  // 127.0.0.2
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::size_t m_received = 0;
@@ -160,10 +176,11 @@ TEST(UploadTransfer, FailsWhenAPacketIsNotProperlyAcknowledged)
         Answer answer;
     } cases[] = {
         {"acknowledgement dropped", Answer::Drop},
-        {"acknowledgement of another kind", Answer::WrongKind},
+        {"byte 0 is 0", Answer::KindZero},
+        {"byte 0 is 4", Answer::KindFour},
         {"byte 3 not 6", Answer::WrongMark},
         {"datagram of 3 bytes", Answer::ShortDatagram},
-        {"answer from another port", Answer::OtherPort},
+        {"answer from another address", Answer::OtherAddress},
     };
     for (const auto& c : cases) {
         for (std::size_t at : {0u, 1u}) {
@@ -181,6 +198,22 @@ TEST(UploadTransfer, FailsWhenAPacketIsNotProperlyAcknowledged)
             // Nothing is sent again after the failure.
             EXPECT_EQ(gateway.Received(), at + 1);
         }
+    }
+}
+
+// Any datagram from the gateway's address with byte 0 in 1 .. 3 and byte 3 the mark 6 releases
+// the packet: whichever port of that address it comes from, whichever kind byte 0 names.
+TEST(UploadTransfer, AcceptsEveryAcknowledgementFormOfTheGatewaysAddress)
+{
+    for (Answer answer : {Answer::OtherPort, Answer::OtherKind}) {
+        // Start, two data packets and the end: every packet is answered so.
+        FakeGateway gateway(std::vector<Answer>(4, answer));
+        const CUploadQueue queue = QueueOf(1018 + 1);
+        ASSERT_EQ(queue.Packets().size(), 4u);
+        CUploadTransfer transfer;
+        const CUploadResult result = transfer.Run(queue, "127.0.0.1", To(gateway, 2000));
+        EXPECT_TRUE(result.Succeeded) << result.Error;
+        EXPECT_EQ(result.Acknowledged, 4u);
     }
 }
 

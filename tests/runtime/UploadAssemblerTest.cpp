@@ -18,7 +18,8 @@ std::vector<CSent> Feed(CUploadAssembler& assembler, const std::vector<CUploadPa
     for (const CUploadPacket& p : packets) {
         const auto step = assembler.Take(p.Data(), p.Length());
         if (step.m_ack) {
-            EXPECT_TRUE(IsAcknowledgement(step.m_ack->data(), step.m_ack->size(), p.Kind()));
+            EXPECT_TRUE(IsAcknowledgement(step.m_ack->data(), step.m_ack->size()));
+            EXPECT_EQ((*step.m_ack)[0], p.Kind());
         }
         std::string variable;
         if (step.m_project && !step.m_project->Vars.empty())
