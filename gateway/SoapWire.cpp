@@ -3,6 +3,7 @@
 #include <stdsoap2.h>
 #include <sys/socket.h>
 
+#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
@@ -113,6 +114,25 @@ int IgnoreUnknownElement(soap* /*ctx*/, const char* /*tag*/)
 }
 
 } // namespace
+
+// Before the generated readers skip an element they do not know, they ask whether it is one of
+// the envelope's own (`soap_match_tag(ctx, tag, "SOAP-ENV:")`) and fail the message when it is.
+// In the local-name mode that question compares no namespace, so every element with a prefix
+// counts as the envelope's, and a vendor's `<j:Vendor xmlns:j="urn:x">` fails the whole call.
+// The build links every caller of soap_match_tag through this wrapper (ld --wrap), which answers
+// that one question by the element's namespace; every other match goes to the toolkit unchanged.
+extern "C" int __real_soap_match_tag(soap* ctx, const char* tag1, const char* tag2);
+extern "C" int __wrap_soap_match_tag(soap* ctx, const char* tag1, const char* tag2)
+{
+    const bool envelopeQuestion = ctx && tag2 && std::strcmp(tag2, "SOAP-ENV:") == 0 &&
+                                  (ctx->mode & SOAP_XML_IGNORENS) != 0;
+    if (!envelopeQuestion)
+        return __real_soap_match_tag(ctx, tag1, tag2);
+    ctx->mode &= ~static_cast<soap_mode>(SOAP_XML_IGNORENS);
+    const int result = __real_soap_match_tag(ctx, tag1, tag2);
+    ctx->mode |= SOAP_XML_IGNORENS;
+    return result;
+}
 
 void SetUpGatewayWire(soap* ctx)
 {

@@ -6,7 +6,9 @@ struct soap;
 
 // Makes the context write the envelope (faults included) in the prefix `soap`, declared as
 // `xmlns:soap`, renaming markup only, never the message's texts; read Body content by local name
-// once the Header has been read; skip unknown headers even when they are marked mustUnderstand;
+// once the Header has been read, skipping unknown elements with their content whatever prefix
+// or namespace they carry (see the soap_match_tag wrapper); skip unknown headers even when they
+// are marked mustUnderstand;
 // and send with MSG_NOSIGNAL so that a peer that closed its end gives an error status instead of
 // a signal. Cannot fail (without memory for the filter's state the toolkit's own prefix goes
 // out); replaces the context's ffiltersend, fheader and fignore callbacks.

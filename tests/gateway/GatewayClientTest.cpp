@@ -211,6 +211,90 @@ TEST(GatewayClientWire, LenientResponsesAreRead)
     }
 }
 
+std::string Soap12Answer(const std::string& body)
+{
+    return HttpAnswer("HTTP/1.1 200 OK", kSoap12,
+                      kXmlDecl + "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>" +
+                          body + "</soap:Body></soap:Envelope>");
+}
+
+// An element of another vendor's namespace, with a prefix, wherever it stands: it is skipped with
+// everything inside it (elements of our own names included), and the rest is read.
+const std::string kVendor = "<j:Vendor xmlns:j=\"urn:x\" j:level=\"1\"><j:Deep>text<Items ItemName=\"hidden\"/>"
+                            "<GetFirmWareInfoResult Name=\"hidden\"/><Channels><Channel Name=\"hidden\"/></Channels>"
+                            "</j:Deep><j:Empty/></j:Vendor>";
+
+TEST(GatewayClientWire, ForeignPrefixedElementsAreSkippedWithTheirContent)
+{
+    {
+        SCOPED_TRACE("before the result");
+        CCannedPeer peer(Soap12Answer("<GetFirmWareInfoResponse>" + kVendor +
+                                      "<GetFirmWareInfoResult Name=\"VGW\"/>" + kVendor + "</GetFirmWareInfoResponse>"));
+        CGatewayCall call(LoopbackEndpoint(peer.Port()), "GetFirmWareInfo");
+        _GetFirmWareInfo request;
+        _GetFirmWareInfoResponse response;
+        ASSERT_EQ(0, call.Proxy().GetFirmWareInfo(nullptr, nullptr, &request, response));
+        ASSERT_NE(nullptr, response.GetFirmWareInfoResult);
+        EXPECT_STREQ("VGW", response.GetFirmWareInfoResult->Name);
+    }
+    {
+        SCOPED_TRACE("inside a driver and a device");
+        CCannedPeer peer(Soap12Answer("<GetConfigFileResponse>" + kVendor + "<GetConfigFileResult WhichPort=\"1\">" +
+                                      kVendor + "<Driver Name=\"D1\">" + kVendor +
+                                      "<Channels><Channel Name=\"C1\"><Devices><Device Name=\"Dev\">" + kVendor +
+                                      "<Tags><Tag ItemID=\"T\"/></Tags></Device></Devices></Channel></Channels>" +
+                                      kVendor + "</Driver></GetConfigFileResult></GetConfigFileResponse>"));
+        CGatewayCall call(LoopbackEndpoint(peer.Port()), "GetConfigFile");
+        _GetConfigFile request;
+        _GetConfigFileResponse response;
+        ASSERT_EQ(0, call.Proxy().GetConfigFile(nullptr, nullptr, &request, response));
+        const CRoot* root = response.GetConfigFileResult;
+        ASSERT_NE(nullptr, root);
+        EXPECT_EQ(1, root->WhichPort);
+        ASSERT_EQ(1u, root->Driver_.size());
+        ASSERT_NE(nullptr, root->Driver_[0]->Channels_);
+        ASSERT_EQ(1u, root->Driver_[0]->Channels_->Channel_.size());
+        const Channel* channel = root->Driver_[0]->Channels_->Channel_[0];
+        EXPECT_STREQ("C1", channel->Name);
+        const Device* device = channel->Devices_->Device_.at(0);
+        ASSERT_NE(nullptr, device->Tags_);
+        ASSERT_EQ(1u, device->Tags_->Tag_.size());
+        EXPECT_STREQ("T", device->Tags_->Tag_[0]->ItemID);
+    }
+    {
+        SCOPED_TRACE("inside a Read item and its list");
+        CCannedPeer peer(Soap12Answer(
+            "<ReadResponse>" + kVendor + "<RItemList>" + kVendor + "<Items ItemName=\"A.B.C.D\">" + kVendor +
+            "<Value>42</Value>" + kVendor + "<Quality QualityField=\"good\">" + kVendor + "</Quality></Items>" +
+            kVendor + "</RItemList></ReadResponse>"));
+        CGatewayCall call(LoopbackEndpoint(peer.Port()), "Read");
+        CReadRequest read({"A.B.C.D"});
+        _ReadResponse response;
+        ASSERT_EQ(0, call.Proxy().Read(nullptr, nullptr, &read.m_request, response));
+        ASSERT_NE(nullptr, response.RItemList);
+        ASSERT_EQ(1u, response.RItemList->Items.size());
+        const ItemValue* item = response.RItemList->Items[0];
+        EXPECT_STREQ("A.B.C.D", item->ItemName);
+        ASSERT_NE(nullptr, item->Value);
+        EXPECT_STREQ("42", item->Value);
+        ASSERT_NE(nullptr, item->Quality);
+        EXPECT_EQ(qualityBits__good, item->Quality->QualityField);
+    }
+    {
+        SCOPED_TRACE("between messages");
+        CCannedPeer peer(Soap12Answer("<GetAlarmListResponse><GetAlarmListResult>" + kVendor +
+                                      "<Items Source=\"S\" Message=\"one\"/>" + kVendor +
+                                      "<Items Source=\"S\" Message=\"two\"/></GetAlarmListResult></GetAlarmListResponse>"));
+        CGatewayCall call(LoopbackEndpoint(peer.Port()), "GetAlarmList");
+        _GetAlarmList request;
+        _GetAlarmListResponse response;
+        ASSERT_EQ(0, call.Proxy().GetAlarmList(nullptr, nullptr, &request, response));
+        ASSERT_NE(nullptr, response.GetAlarmListResult);
+        ASSERT_EQ(2u, response.GetAlarmListResult->Items.size());
+        EXPECT_STREQ("two", response.GetAlarmListResult->Items[1]->Message);
+    }
+}
+
 std::string ConfigFileAnswer(const std::string& root)
 {
     return HttpAnswer("HTTP/1.1 200 OK", kSoap12,
