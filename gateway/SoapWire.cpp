@@ -1,5 +1,7 @@
 #include "gateway/SoapWire.h"
 
+#include "gateway/ReferenceAttributeFilter.h"
+
 #include <stdsoap2.h>
 #include <sys/socket.h>
 
@@ -142,9 +144,14 @@ void SetUpGatewayWire(soap* ctx)
     ctx->fheader = AfterHeader;
     ctx->fignore = IgnoreUnknownElement;
     ctx->socket_flags = MSG_NOSIGNAL;
+    // No multi-reference values on input: the tree mode drops plain id, href and ref; the filter
+    // renames those and their SOAP-encoding forms, which the tree mode still honours.
+    soap_set_imode(ctx, SOAP_XML_TREE);
+    InstallReferenceAttributeFilter(ctx);
 }
 
 void ResetGatewayWireInput(soap* ctx)
 {
     ctx->mode &= ~static_cast<soap_mode>(SOAP_XML_IGNORENS);
+    ResetReferenceAttributeFilter(ctx);
 }

@@ -347,6 +347,42 @@ TEST(GatewayRecords, ProjectTreeIsReadAsReceived)
     EXPECT_STREQ("var a = 1 < 2;", root->script_->js);
 }
 
+// The service uses no SOAP-encoding references: id, href and ref attributes (plain or in the
+// encoding namespace, empty or repeated) are plain unknown attributes and never reach the
+// toolkit's reference table, whose copy of an id overlaps itself (run under the sanitizers).
+TEST(GatewayRecords, EncodingReferencesAreIgnored)
+{
+    const std::string enc12 = "xmlns:enc=\"http://www.w3.org/2003/05/soap-encoding\"";
+    const std::string enc11 = "xmlns:enc=\"http://schemas.xmlsoap.org/soap/encoding/\"";
+    const std::string cases[] = {
+        "<GetConfigFileResult id=\"\" WhichPort=\"1\"><Driver id=\"\" Name=\"D1\"/><Driver id=\"\" Name=\"D2\"/>",
+        "<GetConfigFileResult id=\"a\" WhichPort=\"1\"><Driver id=\"a\" Name=\"D1\"/><Driver id=\"b\" Name=\"D2\"/>",
+        "<GetConfigFileResult WhichPort=\"1\"><Driver href=\"#d\" Name=\"D1\"/><Driver id=\"d\" Name=\"D2\"/>",
+        "<GetConfigFileResult WhichPort=\"1\"><Driver ref=\"d\" Name=\"D1\"/><Driver ref=\"\" Name=\"D2\"/>",
+        "<GetConfigFileResult " + enc12 + " enc:id=\"\" WhichPort=\"1\"><Driver enc:id=\"\" Name=\"D1\"/>"
+            "<Driver enc:ref=\"\" Name=\"D2\"/>",
+        "<GetConfigFileResult " + enc11 + " enc:id=\"x\" WhichPort=\"1\"><Driver enc:id=\"x\" Name=\"D1\"/>"
+            "<Driver enc:href=\"#x\" Name=\"D2\"/>",
+    };
+    for (const std::string& result : cases) {
+        SCOPED_TRACE(result);
+        CCannedPeer peer(Soap12Answer("<GetConfigFileResponse>" + result +
+                                      "</GetConfigFileResult></GetConfigFileResponse>"));
+        CGatewayCall call(LoopbackEndpoint(peer.Port()), "GetConfigFile");
+        _GetConfigFile request;
+        _GetConfigFileResponse response;
+        ASSERT_EQ(0, call.Proxy().GetConfigFile(nullptr, nullptr, &request, response));
+        const CRoot* root = response.GetConfigFileResult;
+        ASSERT_NE(nullptr, root);
+        EXPECT_EQ(1, root->WhichPort);
+        ASSERT_EQ(2u, root->Driver_.size());
+        ASSERT_NE(nullptr, root->Driver_[0]);
+        ASSERT_NE(nullptr, root->Driver_[1]);
+        EXPECT_STREQ("D1", root->Driver_[0]->Name);
+        EXPECT_STREQ("D2", root->Driver_[1]->Name);
+    }
+}
+
 TEST(GatewayRecords, UnreadableScalarFailsTheCall)
 {
     for (const char* root : {"ComPort=\"256\">", "Port=\"12x\">", "EnablePort=\"yes\">"}) {
