@@ -9,8 +9,11 @@
 // Everything the response holds lives in the proxy: copy what you keep before `call` goes away.
 #pragma once
 
+#include "gateway/GatewayCancel.h"
+
 #include "soapXmlDaWebServiceProxy.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -52,13 +55,22 @@ CGatewayEndpoint ReadGatewayEndpoint(const CProfile& profile, GatewayMode mode, 
 // application's profile (the defaults when no profile is set).
 CGatewayEndpoint MonitoringEndpoint();
 
+// The longest a whole call may take with the endpoint's time-outs: connect, send and receive
+// together (non-positive ones count as their defaults), counted from the call's construction.
+std::chrono::milliseconds GatewayCallBound(const CGatewayEndpoint& endpoint);
+
 // A client proxy for ONE call of one operation: UTF-8 string mode, the envelope form and input
 // leniency of SetUpGatewayWire, and the endpoint's time-outs (a non-positive time-out takes the
-// default), so that no call waits forever. Construct it on the caller's stack just before the
-// call and let it go right after; it owns the URL text that the proxy points to.
+// default): each connect, send and receive is bounded by its own, and the whole call by
+// GatewayCallBound, so that no call waits longer whatever the peer does (one byte a second
+// included). With a canceller (by default the calling thread's, CGatewayCancelScope), the call
+// answers to it: cancelled before, it fails without connecting; cancelled or cut while in flight,
+// it fails at once. Construct it on the caller's stack just before the call and let it go right
+// after; it owns the URL text that the proxy points to.
 class CGatewayCall {
 public:
-    CGatewayCall(const CGatewayEndpoint& endpoint, std::string_view operation);
+    CGatewayCall(const CGatewayEndpoint& endpoint, std::string_view operation,
+                 CGatewayCanceller* canceller = CGatewayCancelScope::Current());
     CGatewayCall(const CGatewayCall&) = delete;
     CGatewayCall& operator=(const CGatewayCall&) = delete;
 
@@ -66,6 +78,21 @@ public:
     const std::string& Url() const { return m_strUrl; }
 
 private:
-    std::string m_strUrl; // declared before the proxy: it must outlive it
+    static SOAP_SOCKET OpenConnection(soap* ctx, const char* endpoint, const char* host, int port);
+    static int CloseSocket(soap* ctx, SOAP_SOCKET socket);
+    static int Send(soap* ctx, const char* data, size_t length);
+    static size_t Receive(soap* ctx, char* data, size_t length);
+    std::chrono::milliseconds StepTimeout(std::chrono::milliseconds own) const;
+
+    // Declared before the proxy: they must outlive it (it closes its socket when destroyed).
+    std::string m_strUrl;
+    CGatewayCanceller* m_pCanceller;
+    std::chrono::milliseconds m_connectTimeout;
+    std::chrono::milliseconds m_sendTimeout;
+    std::chrono::milliseconds m_receiveTimeout;
+    std::chrono::steady_clock::time_point m_deadline; // the end of the call's bound
+    int (*m_pToolkitCloseSocket)(soap*, SOAP_SOCKET) = nullptr;
+    int (*m_pToolkitSend)(soap*, const char*, size_t) = nullptr;
+    size_t (*m_pToolkitReceive)(soap*, char*, size_t) = nullptr;
     XmlDaWebServiceProxy m_proxy;
 };
