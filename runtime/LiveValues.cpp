@@ -5,6 +5,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
+#include <system_error>
 #include <numbers>
 
 namespace {
@@ -28,7 +30,81 @@ std::string LocalTimeText(std::time_t now)
     return buffer;
 }
 
+std::string_view TrimBlanks(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool IntegerWithin(std::string_view text, long long lowest, long long highest)
+{
+    text = TrimBlanks(text);
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty() && value >= lowest &&
+           value <= highest;
+}
+
+bool FiniteNumber(std::string_view text, double largest)
+{
+    text = TrimBlanks(text);
+    if (text.starts_with('+'))
+        text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty() && std::isfinite(value) &&
+           std::fabs(value) <= largest;
+}
+
+// "YYYY-MM-DD hh:mm:ss", the form in which time values are read.
+bool TimeText(std::string_view text)
+{
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ' || text[13] != ':' ||
+        text[16] != ':')
+        return false;
+    const auto field = [text](std::size_t at, std::size_t length, int lowest, int highest) {
+        int value = 0;
+        const auto [end, error] = std::from_chars(text.data() + at, text.data() + at + length, value);
+        return error == std::errc() && end == text.data() + at + length && value >= lowest && value <= highest;
+    };
+    return field(0, 4, 1970, 9999) && field(5, 2, 1, 12) && field(8, 2, 1, 31) && field(11, 2, 0, 23) &&
+           field(14, 2, 0, 59) && field(17, 2, 0, 59);
+}
+
 } // namespace
+
+bool ValueFitsDataType(int dataType, std::string_view text)
+{
+    switch (dataType) {
+    case DATATYPE_BOOLEAN: {
+        const std::string_view t = TrimBlanks(text);
+        return t == "0" || t == "1" || t == "true" || t == "false";
+    }
+    case DATATYPE_WORD:
+        return IntegerWithin(text, 0, 65535);
+    case DATATYPE_SHORT:
+        return IntegerWithin(text, -32768, 32767);
+    case DATATYPE_DWORD:
+        return IntegerWithin(text, 0, 4294967295LL);
+    case DATATYPE_LONG:
+        return IntegerWithin(text, -2147483648LL, 2147483647LL);
+    case DATATYPE_FLOAT:
+        return FiniteNumber(text, std::numeric_limits<float>::max());
+    case DATATYPE_DOUBLE:
+        return FiniteNumber(text, std::numeric_limits<double>::max());
+    case DATATYPE_STRING:
+        return true;
+    case DATATYPE_TIME:
+        return TimeText(text);
+    default:
+        return false;
+    }
+}
 
 std::string SimulatedValue(int dataType, std::uint64_t step, std::uint32_t phase, std::time_t now)
 {
@@ -92,6 +168,8 @@ WriteOutcome CLiveValues::Write(const std::string& name, const std::string& valu
     CEntry& entry = m_entries[it->second];
     if (!entry.m_item.Writable)
         return WriteOutcome::ReadOnly;
+    if (!ValueFitsDataType(entry.m_item.DataType, value))
+        return WriteOutcome::BadType;
     entry.m_written = CItemReading{value, now};
     return WriteOutcome::Written;
 }

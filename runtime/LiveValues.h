@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The simulated value text of an item of the data type at the given simulation step (one step
@@ -22,7 +23,13 @@ struct CItemReading {
     std::time_t m_time = 0; // when the value was taken (simulated now, or written)
 };
 
-enum class WriteOutcome { Written, UnknownItem, ReadOnly };
+enum class WriteOutcome { Written, UnknownItem, ReadOnly, BadType };
+
+// Whether a written text is a value of the data type: Boolean 0, 1, true or false; Word, Short,
+// DWord and Long a decimal integer within the type's range; Float and Double a finite decimal
+// number (Float within its range); String any text; Time "YYYY-MM-DD hh:mm:ss". Blanks around a
+// number are allowed. None and unknown codes take no value.
+bool ValueFitsDataType(int dataType, std::string_view text);
 
 // Thread-safe store of the current items. A written value is what later reads return until the
 // next write; the device status tags always read "1".
@@ -33,7 +40,8 @@ public:
     // The current value of the item at the simulation step; nothing for an unknown name
     // (names compare exactly).
     std::optional<CItemReading> Read(const std::string& name, std::uint64_t step, std::time_t now) const;
-    // Stores the text as the item's value; refused for unknown names and read-only items.
+    // Stores the text as the item's value; refused for unknown names, read-only items and texts
+    // that are no value of the item's data type (ValueFitsDataType).
     WriteOutcome Write(const std::string& name, const std::string& value, std::time_t now);
     // Every item, in project order.
     std::vector<CRuntimeItem> Items() const;

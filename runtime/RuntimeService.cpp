@@ -10,11 +10,13 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace {
 
 constexpr char kUnknownItem[] = "ns1:E_UNKNOWNITEMNAME";
 constexpr char kBadRights[] = "ns1:E_BADRIGHTS";
+constexpr char kBadType[] = "ns1:E_BADTYPE";
 constexpr char kUnknownItemText[] = "The item name is not known in the server address space.";
 constexpr int kConnectionTimeoutUs = -10'000'000; // receive and send time-out of a connection
 constexpr int kAcceptTimeoutUs = -200'000;        // how often the accepting thread looks at the stop flag
@@ -34,9 +36,22 @@ OPCError* NewError(soap* ctx, const char* id, const char* text, bool withText)
     return error;
 }
 
+// The OPC error of a refused write and its text.
+std::pair<const char*, const char*> RefusalOf(WriteOutcome outcome)
+{
+    switch (outcome) {
+    case WriteOutcome::UnknownItem:
+        return {kUnknownItem, kUnknownItemText};
+    case WriteOutcome::BadType:
+        return {kBadType, "The value cannot be converted to the data type of the item."};
+    default:
+        return {kBadRights, "The item is read only and cannot be written."};
+    }
+}
+
 } // namespace
 
-std::string CSubscriptions::Add(std::vector<std::string> items)
+std::string CSubscriptions::Add(std::vector<CSubscribedItem> items)
 {
     std::lock_guard lock(m_mutex);
     const std::string handle = "S" + std::to_string(m_nNext++);
@@ -44,7 +59,7 @@ std::string CSubscriptions::Add(std::vector<std::string> items)
     return handle;
 }
 
-bool CSubscriptions::Items(const std::string& handle, std::vector<std::string>& items) const
+bool CSubscriptions::Items(const std::string& handle, std::vector<CSubscribedItem>& items) const
 {
     std::lock_guard lock(m_mutex);
     const auto it = m_subscriptions.find(handle);
@@ -171,13 +186,10 @@ int CRuntimeService::Write(_Write* request, _WriteResponse& response)
         reply->ItemName = item->ItemName;
         reply->ClientItemHandle = item->ClientItemHandle;
         if (outcome != WriteOutcome::Written) {
-            const char* id = outcome == WriteOutcome::UnknownItem ? kUnknownItem : kBadRights;
+            const auto [id, text] = RefusalOf(outcome);
             reply->ResultID = Text(id);
-            if (reported.insert(id).second) {
-                const char* text = outcome == WriteOutcome::UnknownItem ? kUnknownItemText
-                                                                        : "The item is read only and cannot be written.";
+            if (reported.insert(id).second)
                 response.Errors.push_back(NewError(this, id, text, errorText));
-            }
         } else {
             m_state.Messages().AddInformation("'" + Str(item->ItemName) + "' written: " + Str(item->Value), now);
         }
@@ -594,11 +606,12 @@ int CRuntimeService::Subscribe(_Subscribe* request, _SubscribeResponse& response
     const time_t now = m_state.Parameters().Now();
     response.SubscribeResult = Reply(now);
     response.RItemList = soap_new_SubscribeReplyItemList(this);
-    std::vector<std::string> names;
+    std::vector<CSubscribedItem> names;
     if (request && request->ItemList)
         for (const SubscribeRequestItem* item : request->ItemList->Items)
             if (item) {
-                names.push_back(Str(item->ItemName));
+                names.push_back({Str(item->ItemName), item->ClientItemHandle ? std::optional<std::string>(item->ClientItemHandle)
+                                                                            : std::nullopt});
                 if (request->ReturnValuesOnReply) {
                     SubscribeItemValue* v = soap_new_SubscribeItemValue(this);
                     v->ItemValue_ = Value(item->ItemName, request->Options, now);
@@ -618,15 +631,19 @@ int CRuntimeService::SubscriptionPolledRefresh(_SubscriptionPolledRefresh* reque
     if (!request)
         return SOAP_OK;
     for (char* handle : request->ServerSubHandles) {
-        std::vector<std::string> names;
-        if (!m_subscriptions.Items(Str(handle), names)) {
+        std::vector<CSubscribedItem> items;
+        if (!m_subscriptions.Items(Str(handle), items)) {
             response.InvalidServerSubHandles.push_back(handle);
             continue;
         }
         SubscribePolledRefreshReplyItemList* list = soap_new_SubscribePolledRefreshReplyItemList(this);
         list->SubscriptionHandle = handle;
-        for (const std::string& name : names)
-            list->Items.push_back(Value(name.c_str(), request->Options, now));
+        for (const CSubscribedItem& item : items) {
+            ItemValue* value = Value(item.m_strName.c_str(), request->Options, now);
+            if (item.m_handle)
+                value->ClientItemHandle = Text(*item.m_handle);
+            list->Items.push_back(value);
+        }
         response.RItemList.push_back(list);
     }
     return SOAP_OK;

@@ -9,25 +9,32 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 class CRuntimeState;
 
-// Subscriptions of the OPC XML-DA polled-refresh model: a handle per set of item names.
+// One item of a subscription: its name and the client's handle for it, if it gave one.
+struct CSubscribedItem {
+    std::string m_strName;
+    std::optional<std::string> m_handle;
+};
+
+// Subscriptions of the OPC XML-DA polled-refresh model: a handle per set of items.
 class CSubscriptions {
 public:
-    // Keeps the item names under a new handle and returns it; never fails.
-    std::string Add(std::vector<std::string> items);
-    // The item names of the handle; false for an unknown handle.
-    bool Items(const std::string& handle, std::vector<std::string>& items) const;
+    // Keeps the items under a new handle and returns it; never fails.
+    std::string Add(std::vector<CSubscribedItem> items);
+    // The items of the handle; false for an unknown handle.
+    bool Items(const std::string& handle, std::vector<CSubscribedItem>& items) const;
     // Forgets the handle; false for an unknown one.
     bool Remove(const std::string& handle);
 
 private:
     mutable std::mutex m_mutex;
-    std::map<std::string, std::vector<std::string>> m_subscriptions; // guarded by m_mutex
+    std::map<std::string, std::vector<CSubscribedItem>> m_subscriptions; // guarded by m_mutex
     unsigned m_nNext = 1;                                            // guarded by m_mutex
 };
 

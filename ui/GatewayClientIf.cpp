@@ -51,6 +51,27 @@ std::vector<SItemReading> ReadingsOfReply(const _ReadResponse& reply)
     return readings;
 }
 
+int WriteReplyStatus(const _WriteResponse& reply, std::vector<std::string>& written)
+{
+    written.clear();
+    if (reply.RItemList == nullptr)
+        return 0;
+    for (const ItemValue* item : reply.RItemList->Items) {
+        if (item == nullptr)
+            continue;
+        if (item->ResultID != nullptr) {
+            const std::string_view result(item->ResultID);
+            const std::size_t colon = result.find(':');
+            if (result.substr(colon == std::string_view::npos ? 0 : colon + 1).starts_with("E_")) {
+                written.clear();
+                return kGatewayWriteRefused;
+            }
+        }
+        written.emplace_back(item->ItemName != nullptr ? item->ItemName : "");
+    }
+    return 0;
+}
+
 int CSoapGatewayClient::Read(const std::vector<std::string>& itemNames, std::vector<SItemReading>& readings)
 {
     readings.clear();
@@ -118,11 +139,7 @@ int CSoapGatewayClient::Write(const std::string& itemName, const std::string& va
     CGatewayCall call(m_endpoint.Get(), "Write");
     _WriteResponse response;
     const int status = call.Proxy().Write(nullptr, nullptr, &request, response);
-    if (status == 0 && response.RItemList != nullptr)
-        for (const ItemValue* v : response.RItemList->Items)
-            if (v != nullptr)
-                written.emplace_back(v->ItemName != nullptr ? v->ItemName : "");
-    return status;
+    return status == 0 ? WriteReplyStatus(response, written) : status;
 }
 
 std::string CSoapGatewayClient::UrlOf(std::string_view operation) const

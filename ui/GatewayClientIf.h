@@ -27,6 +27,10 @@ struct SGatewayMessage {
     std::string message;
 };
 
+// The status of a Write that the gateway answered but refused (a read-only item, a value of the
+// wrong type, an unknown name): non-zero like every failure, and unlike any toolkit status.
+inline constexpr int kGatewayWriteRefused = -100;
+
 class IGatewayClient {
 public:
     virtual ~IGatewayClient() = default;
@@ -36,7 +40,8 @@ public:
     virtual int Read(const std::vector<std::string>& itemNames, std::vector<SItemReading>& readings) = 0;
     // One GetMessages asking for the messages from firstId on; the status code, messages on 0.
     virtual int GetMessages(std::uint32_t firstId, std::vector<SGatewayMessage>& messages) = 0;
-    // One Write of the value to the item; the status code, and on 0 the names the reply lists.
+    // One Write of the value to the item; the status code (kGatewayWriteRefused when the reply
+    // refuses an item with an OPC error), and on 0 the names the reply lists.
     virtual int Write(const std::string& itemName, const std::string& value, std::vector<std::string>& written) = 0;
     // The URL the operation is posted to (for the event-log texts).
     virtual std::string UrlOf(std::string_view operation) const = 0;
@@ -71,3 +76,8 @@ private:
 // The readings of a Read reply's item list, in order (none without a list). Value and ItemName
 // are kept as the UTF-8 text they are on the wire.
 std::vector<SItemReading> ReadingsOfReply(const _ReadResponse& reply);
+
+// What a Write reply says: kGatewayWriteRefused when an item of its list carries an OPC error
+// as its ResultID (E_..., with or without a prefix), else 0 with the names of its items in
+// written (none without a list).
+int WriteReplyStatus(const _WriteResponse& reply, std::vector<std::string>& written);

@@ -139,10 +139,12 @@ TEST(LiveValuesTest, SimulatedValuesFollowTheirDataType)
 TEST(LiveValuesTest, WritesAreReadBackAndRefusedWhereTheyMustBe)
 {
     CLiveValues values;
-    values.Reset({{"A.B.C.W", 2, true, false, 0, {}}, {"A.B.C.R", 2, false, false, 0, {}},
-                  {"$.A.B.C.CommStatus", 1, false, true, 0, {}}});
+    values.Reset({{"A.B.C.W", 8, true, false, 0, {}}, {"A.B.C.R", 2, false, false, 0, {}},
+                  {"$.A.B.C.CommStatus", 1, false, true, 0, {}}, {"A.B.C.N", 2, true, false, 0, {}}});
     EXPECT_EQ(values.Write("A.B.C.W", "1234 <&>", 10), WriteOutcome::Written);
     EXPECT_EQ(values.Read("A.B.C.W", 99, 20)->m_strValue, "1234 <&>");
+    EXPECT_EQ(values.Write("A.B.C.N", "1234 <&>", 10), WriteOutcome::BadType);
+    EXPECT_NE(values.Read("A.B.C.N", 99, 20)->m_strValue, "1234 <&>");
     EXPECT_EQ(values.Read("A.B.C.W", 99, 20)->m_time, 10);
     EXPECT_EQ(values.Write("A.B.C.R", "1", 10), WriteOutcome::ReadOnly);
     EXPECT_EQ(values.Write("a.b.c.w", "1", 10), WriteOutcome::UnknownItem);
@@ -151,6 +153,28 @@ TEST(LiveValuesTest, WritesAreReadBackAndRefusedWhereTheyMustBe)
     EXPECT_NE(values.Read("A.B.C.R", 1, 0)->m_strValue, values.Read("A.B.C.R", 2, 0)->m_strValue);
     values.Reset(values.Items());
     EXPECT_NE(values.Read("A.B.C.W", 99, 20)->m_strValue, "1234 <&>") << "a reload forgets writes";
+}
+
+TEST(LiveValuesTest, WrittenTextsMustBeValuesOfTheDataType)
+{
+    const struct {
+        int dataType;
+        const char* text;
+        bool fits;
+    } cases[] = {
+        {1, "0", true}, {1, "true", true}, {1, "2", false}, {1, "", false},
+        {2, "0", true}, {2, " 65535 ", true}, {2, "65536", false}, {2, "-1", false}, {2, "12abc", false}, {2, "", false},
+        {3, "-32768", true}, {3, "+32767", true}, {3, "32768", false}, {3, "1.5", false},
+        {4, "4294967295", true}, {4, "4294967296", false}, {4, "abc", false},
+        {5, "-2147483648", true}, {5, "2147483648", false},
+        {6, "3.4e38", true}, {6, "1e39", false}, {6, "-12.5", true}, {6, "inf", false},
+        {7, "1e308", true}, {7, "1e309", false}, {7, "nan", false}, {7, "0x10", false},
+        {8, "", true}, {8, "any <&> text", true},
+        {9, "2026-12-19 06:30:00", true}, {9, "2026-13-19 06:30:00", false}, {9, "2026-12-19", false},
+        {0, "0", false}, {42, "0", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ValueFitsDataType(c.dataType, c.text), c.fits) << c.dataType << " '" << c.text << "'";
 }
 
 TEST(MessageLogTest, IdsGrowAndTheLogIsBounded)

@@ -91,15 +91,102 @@ TEST_F(RuntimeServiceTest, ReadAnswersTagsStatusTagsVariablesAndUnknownNames)
 
 TEST_F(RuntimeServiceTest, WrittenValuesAreReadBackAndReadOnlyTagsRefuseWrites)
 {
-    EXPECT_EQ(WriteItem(Endpoint(), "Line1.Port1.Pump.Setpoint", "-42 <&>"), "");
+    EXPECT_EQ(WriteItem(Endpoint(), "Line1.Port1.Pump.Setpoint", "-42"), "");
+    EXPECT_EQ(WriteItem(Endpoint(), "Line1.Port1.Pump.Alarms.Label", "-42 <&>"), "");
     EXPECT_EQ(WriteItem(Endpoint(), "Counter", "7"), "");
     EXPECT_NE(WriteItem(Endpoint(), "Line1.Port1.Pump.Total", "1").find("E_BADRIGHTS"), std::string::npos);
     EXPECT_NE(WriteItem(Endpoint(), "No.Such", "1").find("E_UNKNOWNITEMNAME"), std::string::npos);
     int status = -1;
-    const auto items = ReadItems(Endpoint(), {"Line1.Port1.Pump.Setpoint", "Counter"}, &status);
-    ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(items[0].m_strValue, "-42 <&>");
-    EXPECT_EQ(items[1].m_strValue, "7");
+    const auto items =
+        ReadItems(Endpoint(), {"Line1.Port1.Pump.Setpoint", "Line1.Port1.Pump.Alarms.Label", "Counter"}, &status);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].m_strValue, "-42");
+    EXPECT_EQ(items[1].m_strValue, "-42 <&>");
+    EXPECT_EQ(items[2].m_strValue, "7");
+}
+
+// A value that is not one of the tag's data type is refused as a gateway refuses it, and the
+// tag keeps the value it had.
+TEST_F(RuntimeServiceTest, WritesThatDoNotFitTheDataTypeAreRefused)
+{
+    const struct {
+        const char* item;
+        const char* value;
+        bool fits;
+    } cases[] = {
+        {"Line1.Port1.Pump.Speed", "abc", false},        // Word
+        {"Line1.Port1.Pump.Speed", "70000", false},
+        {"Line1.Port1.Pump.Speed", "-1", false},
+        {"Line1.Port1.Pump.Speed", "65535", true},
+        {"Line1.Port1.Pump.Setpoint", "40000", false},   // Short
+        {"Line1.Port1.Pump.Setpoint", "-32768", true},
+        {"Counter", "12.5", false},                      // Long
+        {"Counter", "-2147483648", true},
+        {"Line1.Port1.Pump.Flow", "1e39", false},        // Float
+        {"Line1.Port1.Pump.Flow", "12.5", true},
+        {"Cell.Net.Robot.Angle", "1e39", true},          // Double
+        {"Cell.Net.Robot.Angle", "nan", false},
+        {"Line1.Port1.Pump.Running", "2", false},        // Boolean
+        {"Line1.Port1.Pump.Running", "1", true},
+        {"Line1.Port1.Pump.Alarms.Since", "yesterday", false}, // Time
+        {"Line1.Port1.Pump.Alarms.Since", "2026-12-19 06:30:00", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + " = " + c.value);
+        const std::string result = WriteItem(Endpoint(), c.item, c.value);
+        if (c.fits) {
+            EXPECT_EQ(result, "");
+            continue;
+        }
+        EXPECT_NE(result.find("E_BADTYPE"), std::string::npos) << result;
+        int status = -1;
+        const auto items = ReadItems(Endpoint(), {c.item}, &status);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_NE(items[0].m_strValue, c.value);
+        EXPECT_EQ(items[0].m_nQuality, static_cast<int>(qualityBits__good));
+    }
+}
+
+// Every value the stand-in returns carries the handle the client gave for its item: in a Read,
+// in a Write that asks for values and in a refresh of a subscription.
+TEST_F(RuntimeServiceTest, ItemValuesCarryTheClientsHandles)
+{
+    const std::vector<std::string> names = {"Line1.Port1.Pump.Speed", "No.Such", "Counter"};
+    CGatewayCall subscribeCall(Endpoint(), "Subscribe");
+    soap* ctx = &subscribeCall.Proxy();
+    _Subscribe subscribe;
+    subscribe.soap_default(ctx);
+    subscribe.ItemList = soap_new_SubscribeRequestItemList(ctx);
+    subscribe.ReturnValuesOnReply = true;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SubscribeRequestItem* item = soap_new_SubscribeRequestItem(ctx);
+        item->ItemName = soap_strdup(ctx, names[i].c_str());
+        item->ClientItemHandle = soap_strdup(ctx, ("h" + std::to_string(i)).c_str());
+        subscribe.ItemList->Items.push_back(item);
+    }
+    _SubscribeResponse subscribed;
+    ASSERT_EQ(subscribeCall.Proxy().Subscribe(nullptr, nullptr, &subscribe, subscribed), SOAP_OK);
+    ASSERT_NE(subscribed.ServerSubHandle, nullptr);
+    ASSERT_NE(subscribed.RItemList, nullptr);
+    ASSERT_EQ(subscribed.RItemList->Items.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_STREQ(subscribed.RItemList->Items[i]->ItemValue_->ClientItemHandle, ("h" + std::to_string(i)).c_str());
+
+    CGatewayCall refreshCall(Endpoint(), "SubscriptionPolledRefresh");
+    _SubscriptionPolledRefresh refresh;
+    refresh.soap_default(&refreshCall.Proxy());
+    refresh.ServerSubHandles.push_back(subscribed.ServerSubHandle);
+    _SubscriptionPolledRefreshResponse refreshed;
+    ASSERT_EQ(refreshCall.Proxy().SubscriptionPolledRefresh(nullptr, nullptr, &refresh, refreshed), SOAP_OK);
+    ASSERT_EQ(refreshed.RItemList.size(), 1u);
+    ASSERT_EQ(refreshed.RItemList[0]->Items.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        const ItemValue* value = refreshed.RItemList[0]->Items[i];
+        EXPECT_STREQ(value->ItemName, names[i].c_str());
+        ASSERT_NE(value->ClientItemHandle, nullptr);
+        EXPECT_EQ(value->ClientItemHandle, "h" + std::to_string(i));
+    }
 }
 
 TEST_F(RuntimeServiceTest, ParallelReadsAreAllAnswered)

@@ -192,6 +192,39 @@ TEST_F(MonitoringTest, WritesReportSuccessAndFailure)
     EXPECT_EQ(expected, sink.Entries());
 }
 
+// A gateway that answers a Write but refuses the item (read only, a value of the wrong type)
+// names an OPC error in the item: the write has failed, whatever the call's status.
+TEST(MonitorReply, WriteItemsWithAnOpcErrorMakeTheWriteFail)
+{
+    char name[] = "A.B.C.D";
+    const struct {
+        const char* resultId;
+        int status;
+    } cases[] = {
+        {nullptr, 0}, {"S_CLAMP", 0}, {"ns1:S_UNSUPPORTEDRATE", 0},
+        {"ns1:E_BADRIGHTS", kGatewayWriteRefused}, {"E_BADTYPE", kGatewayWriteRefused},
+        {"x:E_UNKNOWNITEMNAME", kGatewayWriteRefused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resultId ? c.resultId : "(none)");
+        std::string result = c.resultId ? c.resultId : "";
+        ItemValue item;
+        item.ItemName = name;
+        item.ResultID = c.resultId ? result.data() : nullptr;
+        ReplyItemList list;
+        list.Items.push_back(&item);
+        _WriteResponse reply;
+        reply.RItemList = &list;
+        std::vector<std::string> written = {"stale"};
+        EXPECT_EQ(c.status, WriteReplyStatus(reply, written));
+        EXPECT_EQ(c.status == 0 ? std::vector<std::string>{"A.B.C.D"} : std::vector<std::string>{}, written);
+    }
+    _WriteResponse empty;
+    std::vector<std::string> written;
+    EXPECT_EQ(0, WriteReplyStatus(empty, written));
+    EXPECT_TRUE(written.empty());
+}
+
 TEST(MonitorReply, ReadingsKeepTheWireFormsAndTheQualityPosition)
 {
     std::string name = "A.B.C.D";
