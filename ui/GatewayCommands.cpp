@@ -7,10 +7,10 @@
 #include "model/Globals.h"
 #include "model/StringTable.h"
 #include "model/TextUtil.h"
+#include "model/UploadGate.h"
 #include "model/UserInterface.h"
 #include "platform/Profile.h"
 #include "ui/CommandIds.h"
-#include "ui/UploadGate.h"
 
 #include <wx/app.h>
 

@@ -1,16 +1,16 @@
 // Gateway / Download and Upload without their dialogs: the upload gate order, the question before
 // a download, the worker hand-over to the GUI thread, and uploads to a receiver on loopback.
-#include "MonitorFakes.h"
+#include "support/MonitorFakes.h"
 #include "support/RecordingSink.h"
 #include "support/UploadPacketPeer.h"
 
 #include "gateway/UploadPacket.h"
 #include "model/Globals.h"
+#include "model/UploadGate.h"
 #include "model/UserInterface.h"
 #include "platform/Profile.h"
 #include "platform/UdpSocket.h"
 #include "ui/GatewayCommands.h"
-#include "ui/UploadGate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/UploadGate.h"
+#include "model/UploadGate.h"
 
 unsigned CheckUploadGate(const SUploadGateChecks& c)
 {

@@ -1,4 +1,4 @@
-#include "ui/WriteQueue.h"
+#include "monitor/WriteQueue.h"
 
 #include "model/EventLog.h"
 #include "model/TextUtil.h"

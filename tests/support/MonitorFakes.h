@@ -1,9 +1,9 @@
 // A fake gateway for the monitoring tests and a document opened on the shipped sample project.
 #pragma once
 
+#include "gateway/SoapGatewayClient.h"
 #include "model/Doc.h"
 #include "model/ProgramDirectory.h"
-#include "ui/GatewayClientIf.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/StoredTime.h"
+#include "monitor/StoredTime.h"
 
 #include "model/TimeStamp.h"
 

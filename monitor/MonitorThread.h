@@ -6,7 +6,7 @@
 
 #include "model/Globals.h"
 
-#include "ui/Monitoring.h"
+#include "monitor/Monitoring.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "ui/MonitorThread.h"
+#include "monitor/MonitorThread.h"
 
 #include "model/Globals.h"
 

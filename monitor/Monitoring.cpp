@@ -1,4 +1,4 @@
-#include "ui/Monitoring.h"
+#include "monitor/Monitoring.h"
 
 #include "model/Channel.h"
 #include "model/Device.h"
@@ -9,7 +9,7 @@
 #include "model/StringTable.h"
 #include "model/TagItem.h"
 #include "model/TextUtil.h"
-#include "ui/Jobs.h"
+#include "monitor/Jobs.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ui/Jobs.h"
+#include "monitor/Jobs.h"
 
 #include "model/Doc.h"
 #include "model/EventLog.h"
 #include "model/TagItem.h"
-#include "ui/StoredTime.h"
+#include "monitor/StoredTime.h"
 
 CTagValueJob::CTagValueJob(std::string itemId, std::string value, std::uint16_t quality,
                            std::optional<std::time_t> time)

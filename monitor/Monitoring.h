@@ -5,8 +5,8 @@
 // taken on the GUI thread, and the GUI thread applies the outcome, looking every tag up by name.
 #pragma once
 
-#include "ui/GatewayClientIf.h"
-#include "ui/StoredTime.h"
+#include "gateway/SoapGatewayClient.h"
+#include "monitor/StoredTime.h"
 
 #include <cstdint>
 #include <ctime>

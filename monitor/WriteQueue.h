@@ -2,7 +2,7 @@
 // user interface never waits for the network.
 #pragma once
 
-#include "ui/Jobs.h"
+#include "monitor/Jobs.h"
 
 #include <condition_variable>
 #include <deque>

@@ -1,6 +1,6 @@
 #include "model/EventLog.h"
-#include "ui/EventLogModel.h"
-#include "ui/LogExport.h"
+#include "model/EventLogModel.h"
+#include "model/LogExport.h"
 
 #include <gtest/gtest.h>
 

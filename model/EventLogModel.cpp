@@ -1,4 +1,4 @@
-#include "ui/EventLogModel.h"
+#include "model/EventLogModel.h"
 
 #include "model/EventLog.h"
 #include "platform/CodePage.h"

@@ -1,6 +1,6 @@
 // Polling and writing against a fake gateway: which items a Read carries, how replies reach the
 // tags, failures, late replies, messages and writes, and the thread's hand-over.
-#include "MonitorFakes.h"
+#include "support/MonitorFakes.h"
 #include "support/RecordingSink.h"
 
 #include "model/Device.h"
@@ -9,8 +9,8 @@
 #include "model/Globals.h"
 #include "model/Group.h"
 #include "model/TagItem.h"
-#include "ui/MonitorThread.h"
-#include "ui/Monitoring.h"
+#include "monitor/MonitorThread.h"
+#include "monitor/Monitoring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/GatewayClientIf.h"
+#include "gateway/SoapGatewayClient.h"
 
 #include <string>
 
