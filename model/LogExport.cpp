@@ -1,9 +1,9 @@
 #include "model/LogExport.h"
 
 #include "model/EventLogModel.h"
-#include "model/TextUtil.h"
 #include "model/UnicodeTextFile.h"
 #include "platform/CodePage.h"
+#include "platform/TextUtil.h"
 
 
 namespace {

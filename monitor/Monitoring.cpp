@@ -8,8 +8,8 @@
 #include "model/Globals.h"
 #include "model/StringTable.h"
 #include "model/TagItem.h"
-#include "model/TextUtil.h"
 #include "monitor/Jobs.h"
+#include "platform/TextUtil.h"
 
 namespace {
 

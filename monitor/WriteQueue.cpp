@@ -1,7 +1,7 @@
 #include "monitor/WriteQueue.h"
 
 #include "model/EventLog.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 
 #include <system_error>
 

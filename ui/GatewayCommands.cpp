@@ -6,10 +6,10 @@
 #include "model/EventLog.h"
 #include "model/Globals.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
 #include "model/UploadGate.h"
 #include "model/UserInterface.h"
 #include "platform/Profile.h"
+#include "platform/TextUtil.h"
 #include "ui/CommandIds.h"
 
 #include <wx/app.h>

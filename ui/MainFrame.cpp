@@ -2,8 +2,8 @@
 
 #include "model/Globals.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
 #include "platform/Profile.h"
+#include "platform/TextUtil.h"
 #include "ui/CommandIds.h"
 #include "ui/CommandTarget.h"
 #include "ui/EventView.h"

@@ -1,6 +1,6 @@
-#include "model/XmlDoc.h"
+#include "model/xml/XmlDoc.h"
 
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>

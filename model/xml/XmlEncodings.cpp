@@ -1,4 +1,4 @@
-#include "model/XmlEncodings.h"
+#include "model/xml/XmlEncodings.h"
 
 #include "platform/CodePage.h"
 
@@ -22,7 +22,7 @@ struct CodePageConverter {
     const char* converter;
 };
 
-#include "model/XmlEncodingTable.inc"
+#include "model/xml/XmlEncodingTable.inc"
 
 struct ConverterCloser {
     void operator()(UConverter* c) const { ucnv_close(c); }

@@ -64,12 +64,13 @@ protected:
     }
     std::string PathOf(const char* name) const { return (m_dir / name).string(); }
 
-    // Runs the fixture script with the arguments (argument vector, no shell); its standard
-    // output. status is its exit status, or -1 when it could not run or did not exit.
+    // Runs the fixture script (its path below tests/) with the arguments (argument vector, no
+    // shell); its standard output. status is its exit status, or -1 when it could not run or did
+    // not exit.
     std::string RunScript(const char* script, std::vector<std::string> args, int& status) const
     {
         const std::string outPath = PathOf("script-output.txt");
-        args.insert(args.begin(), {kPython, std::string(VELMORA_FIXTURE_DIR) + "/" + script});
+        args.insert(args.begin(), {kPython, std::string(VELMORA_TESTS_DIR) + "/" + script});
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());

@@ -1,6 +1,6 @@
-#include "model/XmlDoc.h"
-#include "model/XmlEncodings.h"
-#include "model/XmlTextFile.h"
+#include "model/xml/XmlDoc.h"
+#include "model/xml/XmlEncodings.h"
+#include "model/xml/XmlTextFile.h"
 
 #include "platform/CodePage.h"
 

@@ -1,5 +1,5 @@
 // Escaping, unescaping and CDATA sections of the XML document.
-#include "model/XmlDoc.h"
+#include "model/xml/XmlDoc.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -12,7 +12,7 @@ struct NamedReference {
     unsigned codePoint;
 };
 
-#include "model/XmlEntityTable.inc"
+#include "model/xml/XmlEntityTable.inc"
 
 
 const NamedReference* FindNamed(std::string_view name)

@@ -4,7 +4,7 @@
 // piece instead of an edit of the text and its index per attribute.
 #pragma once
 
-#include "model/XmlDoc.h"
+#include "model/xml/XmlDoc.h"
 
 #include <string>
 #include <vector>

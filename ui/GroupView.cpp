@@ -1,4 +1,4 @@
-#include "ui/ProjectTreeView.h"
+#include "ui/GroupView.h"
 
 #include "model/Doc.h"
 #include "model/TreeNode.h"

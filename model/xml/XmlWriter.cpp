@@ -1,4 +1,4 @@
-#include "model/XmlWriter.h"
+#include "model/xml/XmlWriter.h"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
-#include "ScriptFixture.h"
+#include "support/ScriptFixture.h"
 
-#include "model/Workbook.h"
+#include "model/workbook/Workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ protected:
     // Runs the Python workbook tool; returns its standard output.
     std::string RunTool(std::vector<std::string> args, int& status) const
     {
-        return RunScript("workbook_tool.py", std::move(args), status);
+        return RunScript("workbook/fixtures/workbook_tool.py", std::move(args), status);
     }
 
     void RequirePython()

@@ -1,7 +1,7 @@
-#include "model/XmlTextFile.h"
+#include "model/xml/XmlTextFile.h"
 
-#include "model/XmlDoc.h"
-#include "model/XmlEncodings.h"
+#include "model/xml/XmlDoc.h"
+#include "model/xml/XmlEncodings.h"
 
 #include <cerrno>
 #include <system_error>

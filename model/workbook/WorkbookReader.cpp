@@ -1,7 +1,7 @@
-#include "model/BiffRecords.h"
-#include "model/TextUtil.h"
-#include "model/Workbook.h"
+#include "model/workbook/BiffRecords.h"
+#include "model/workbook/Workbook.h"
 #include "platform/CodePage.h"
+#include "platform/TextUtil.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>

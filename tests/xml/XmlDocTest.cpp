@@ -1,5 +1,5 @@
-#include "model/XmlDoc.h"
-#include "model/XmlWriter.h"
+#include "model/xml/XmlDoc.h"
+#include "model/xml/XmlWriter.h"
 
 #include <gtest/gtest.h>
 
