@@ -1,6 +1,7 @@
 #include "ui/MainFrame.h"
 
 #include "model/Globals.h"
+#include "model/ProgramDirectory.h"
 #include "model/StringTable.h"
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
@@ -8,7 +9,6 @@
 #include "ui/CommandTarget.h"
 #include "ui/EventView.h"
 #include "ui/FrameDocument.h"
-#include "ui/ProgramDir.h"
 #include "ui/RecentFiles.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WxText.h"

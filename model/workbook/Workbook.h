@@ -1,5 +1,7 @@
 // Excel 97-2003 workbooks: BIFF8 records in the "Workbook" stream of an OLE compound file.
 // The compound file is libgsf's; the records are written and read here. Text is UTF-8.
+// The reader (and the cells) are defined in WorkbookReader.cpp, the writer in WorkbookWriter.cpp,
+// the record layouts they share in BiffRecords.h.
 #pragma once
 
 #include <cstddef>

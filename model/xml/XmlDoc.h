@@ -1,6 +1,8 @@
 // The XML document of the system: the whole text in one UTF-8 string and beside it an index of
 // the elements found in it. Navigation and reading work on the index; every change edits the
 // text in place and brings the index up to date, so that the text is always the document.
+// The members are defined in XmlDoc.cpp, the escaping of texts in XmlText.cpp and the reading and
+// writing of text files in XmlTextFile.cpp.
 #pragma once
 
 #include <cstddef>
