@@ -46,12 +46,15 @@ std::uint16_t ModbusCrc(const std::uint8_t* bytes, std::size_t length)
     return crc;
 }
 
-namespace {
-
-std::string Hex(const std::vector<std::uint8_t>& bytes)
+std::string FrameText(const std::vector<std::uint8_t>& bytes, FrameForm form)
 {
-    static const char digits[] = "0123456789ABCDEF";
     std::string text;
+    if (form == FrameForm::Text) {
+        for (std::uint8_t b : bytes)
+            text += b >= 0x20 && b < 0x7F ? static_cast<char>(b) : '.';
+        return text;
+    }
+    static const char digits[] = "0123456789ABCDEF";
     for (std::uint8_t b : bytes) {
         if (!text.empty())
             text += ' ';
@@ -61,32 +64,34 @@ std::string Hex(const std::vector<std::uint8_t>& bytes)
     return text;
 }
 
+namespace {
+
 void Put16(std::vector<std::uint8_t>& bytes, std::uint16_t value)
 {
     bytes.push_back(static_cast<std::uint8_t>(value >> 8));
     bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
 }
 
-std::string Frame(bool serial, std::uint16_t transaction, std::vector<std::uint8_t> pdu)
+std::string Frame(bool serial, std::uint16_t transaction, std::vector<std::uint8_t> pdu, FrameForm form)
 {
     if (serial) {
         const std::uint16_t crc = ModbusCrc(pdu.data(), pdu.size());
         pdu.push_back(static_cast<std::uint8_t>(crc & 0xFF)); // the CRC goes low byte first
         pdu.push_back(static_cast<std::uint8_t>(crc >> 8));
-        return Hex(pdu);
+        return FrameText(pdu, form);
     }
     std::vector<std::uint8_t> frame;
     Put16(frame, transaction);
     Put16(frame, 0); // protocol id
     Put16(frame, static_cast<std::uint16_t>(pdu.size()));
     frame.insert(frame.end(), pdu.begin(), pdu.end());
-    return Hex(frame);
+    return FrameText(frame, form);
 }
 
 } // namespace
 
 CFramePair MakeModbusFrames(bool serial, std::uint8_t station, std::uint16_t transaction, std::uint16_t address,
-                            const std::vector<std::uint16_t>& registers)
+                            const std::vector<std::uint16_t>& registers, FrameForm form)
 {
     const std::size_t count = std::min<std::size_t>(registers.size(), 125);
     std::vector<std::uint8_t> request{station, 0x03};
@@ -95,5 +100,5 @@ CFramePair MakeModbusFrames(bool serial, std::uint8_t station, std::uint16_t tra
     std::vector<std::uint8_t> response{station, 0x03, static_cast<std::uint8_t>(count * 2)};
     for (std::size_t i = 0; i < count; ++i)
         Put16(response, registers[i]);
-    return {Frame(serial, transaction, std::move(request)), Frame(serial, transaction, std::move(response))};
+    return {Frame(serial, transaction, std::move(request), form), Frame(serial, transaction, std::move(response), form)};
 }

@@ -38,15 +38,23 @@ private:
     std::uint32_t m_nNextId = 0;            // guarded by m_mutex
 };
 
-// A Modbus read request of the device and the device's answer with the values, as hexadecimal
-// byte text ("01 03 00 00 00 02 C4 0B"): the RTU form with its CRC on serial channels, the TCP
-// form with its MBAP header on network channels.
+// How frames are written into messages: the project's ShowASCII setting (0 hexadecimal, else
+// text).
+enum class FrameForm { Hex, Text };
+
+// The bytes of a frame as message text: hexadecimal byte pairs ("01 03 00 00 00 02 C4 0B"), or
+// text, each printable ASCII byte as its character and every other byte as ".".
+std::string FrameText(const std::vector<std::uint8_t>& bytes, FrameForm form);
+
+// A Modbus read request of the device and the device's answer with the values, in the form
+// given (FrameText): the RTU form with its CRC on serial channels, the TCP form with its MBAP
+// header on network channels.
 struct CFramePair {
     std::string m_strRequest;
     std::string m_strResponse;
 };
 CFramePair MakeModbusFrames(bool serial, std::uint8_t station, std::uint16_t transaction, std::uint16_t address,
-                            const std::vector<std::uint16_t>& registers);
+                            const std::vector<std::uint16_t>& registers, FrameForm form = FrameForm::Hex);
 
 // The CRC-16 of Modbus RTU frames (polynomial 0xA001, initial 0xFFFF).
 std::uint16_t ModbusCrc(const std::uint8_t* bytes, std::size_t length);

@@ -56,6 +56,7 @@ void CRuntimeState::Tick()
             m_history.Record(info.m_strName, {now, reading->m_strValue, 192});
 
     std::lock_guard lock(m_mutex);
+    const FrameForm form = m_project.ShowASCII != 0 ? FrameForm::Text : FrameForm::Hex;
     for (const CRuntimeDriver& driver : m_project.Drivers) {
         const bool serial = driver.PluginType == 2;
         for (const CRuntimeChannel& channel : driver.Channels) {
@@ -67,7 +68,7 @@ void CRuntimeState::Tick()
                 for (std::size_t i = 0; i < registers.size(); ++i)
                     registers[i] = static_cast<std::uint16_t>((step + i) & 0xFFFF);
                 const CFramePair frames = MakeModbusFrames(serial, static_cast<std::uint8_t>(station),
-                                                           static_cast<std::uint16_t>(step), 0, registers);
+                                                           static_cast<std::uint16_t>(step), 0, registers, form);
                 m_messages.Add(port + " TX:", frames.m_strRequest, now);
                 m_messages.Add(port + " RX:", frames.m_strResponse, now);
             }

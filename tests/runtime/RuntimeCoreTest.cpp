@@ -205,6 +205,9 @@ TEST(MessageLogTest, ModbusFramesInRtuAndTcpForm)
     const CFramePair tcp = MakeModbusFrames(false, 1, 0x0102, 0, {0x1234});
     EXPECT_EQ(tcp.m_strRequest, "01 02 00 00 00 06 01 03 00 00 00 01");
     EXPECT_EQ(tcp.m_strResponse, "01 02 00 00 00 05 01 03 02 12 34");
+    const CFramePair text = MakeModbusFrames(false, 1, 0x0102, 0, {0x4142, 0x7E7F}, FrameForm::Text);
+    EXPECT_EQ(text.m_strResponse, ".........AB~.");
+    EXPECT_EQ(FrameText({0x20, 0x00, 0xFF, 'z'}, FrameForm::Text), " ..z");
 }
 
 TEST(HistoryStoreTest, QueriesRangesBoundsAndLimits)
@@ -328,6 +331,18 @@ TEST(RuntimeStateTest, StepsRecordHistoryAndFramesAndCommandsChangeTheProject)
     EXPECT_EQ(messages[1].m_strSource, "COM1 RX:");
     EXPECT_EQ(messages[2].m_strSource, "TCP TX:");
     EXPECT_EQ(messages[0].m_strMessage.substr(0, 5), "03 03");
+
+    // A project that shows frames as text gets its frames as text.
+    CRuntimeProject ascii = state.Project();
+    ascii.ShowASCII = 1;
+    state.LoadProject(ascii, "test");
+    const std::uint32_t textFrom = state.Messages().NextId();
+    state.Tick();
+    const auto textMessages = state.Messages().From(textFrom);
+    ASSERT_EQ(textMessages.size(), 4u);
+    EXPECT_EQ(textMessages[0].m_strSource, "COM1 TX:");
+    EXPECT_EQ(textMessages[0].m_strMessage.size(), 8u) << "RTU read request: 8 bytes, one character each";
+    EXPECT_EQ(textMessages[0].m_strMessage.find(' '), std::string::npos) << textMessages[0].m_strMessage;
 
     ASSERT_TRUE(state.Command(2));
     EXPECT_FALSE(state.Values().Read("Counter", 0, 0));
