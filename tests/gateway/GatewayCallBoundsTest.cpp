@@ -1,6 +1,7 @@
 // How long a gateway call may last: bounded as a whole against a peer that drips its answer, and
 // cut at once by a cancel from another thread.
 #include "LoopbackPeers.h"
+#include "support/DrippingPeer.h"
 #include "support/GatewayRequests.h"
 
 #include "gateway/GatewayCancel.h"
@@ -16,18 +17,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// A well-formed answer that takes minutes to arrive at one byte a second.
-const std::string kSlowAnswer =
-    "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\nConnection: close\r\n\r\n"
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
-    "<soap:Body><ReadResponse/></soap:Body></soap:Envelope>";
-
 CGatewayEndpoint ShortTimeouts(int port)
 {
-    CGatewayEndpoint endpoint = LoopbackEndpoint(port, 1500);
-    endpoint.m_nConnectTimeoutMs = 500;
-    endpoint.m_nSendTimeoutMs = 500;
-    return endpoint;
+    return ShortTimeoutsEndpoint(port, 1500);
 }
 
 int ReadOnce(const CGatewayEndpoint& endpoint, CGatewayCanceller* canceller = CGatewayCancelScope::Current())
@@ -52,7 +44,7 @@ TEST(GatewayCallBounds, TheBoundIsTheSumOfTheTimeouts)
 // Each byte comes well within the receive time-out, yet the call ends within its bound.
 TEST(GatewayCallBounds, APeerThatDripsItsAnswerCannotHoldTheCall)
 {
-    CDrippingPeer peer(kSlowAnswer, milliseconds(1000), 15);
+    CDrippingPeer peer(kSlowReadAnswer, milliseconds(1000), 15);
     const CGatewayEndpoint endpoint = ShortTimeouts(peer.Port());
     const auto start = Clock::now();
     EXPECT_NE(0, ReadOnce(endpoint));
@@ -63,7 +55,7 @@ TEST(GatewayCallBounds, APeerThatDripsItsAnswerCannotHoldTheCall)
 
 TEST(GatewayCallBounds, ACancelCutsTheCallInFlightAndRefusesLaterOnes)
 {
-    CDrippingPeer peer(kSlowAnswer, milliseconds(1000), 60);
+    CDrippingPeer peer(kSlowReadAnswer, milliseconds(1000), 60);
     CGatewayEndpoint endpoint = ShortTimeouts(peer.Port());
     endpoint.m_nReceiveTimeoutMs = 60000; // only the cancel can end this call soon
     CGatewayCanceller canceller;
@@ -80,7 +72,7 @@ TEST(GatewayCallBounds, ACancelCutsTheCallInFlightAndRefusesLaterOnes)
     EXPECT_NE(0, status);
 
     // Cancelled, a call fails at once without connecting; resumed, it goes out again.
-    CDrippingPeer idle(kSlowAnswer, milliseconds(1), 0);
+    CDrippingPeer idle(kSlowReadAnswer, milliseconds(1), 0);
     EXPECT_NE(0, ReadOnce(ShortTimeouts(idle.Port()), &canceller));
     EXPECT_FALSE(idle.Accepted());
     canceller.Resume();
@@ -95,7 +87,7 @@ TEST(GatewayCallBounds, CuttingTheCallInFlightLeavesLaterCallsAlone)
     canceller.CutCallInFlight(); // nothing in flight: nothing happens
     EXPECT_EQ(0, ReadOnce(LoopbackEndpoint(service.Port()), &canceller));
 
-    CDrippingPeer peer(kSlowAnswer, milliseconds(1000), 60);
+    CDrippingPeer peer(kSlowReadAnswer, milliseconds(1000), 60);
     CGatewayEndpoint endpoint = ShortTimeouts(peer.Port());
     endpoint.m_nReceiveTimeoutMs = 60000;
     int status = 0;

@@ -4,46 +4,11 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <stdexcept>
-
-namespace {
-
-int BindLoopback(int& port)
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (s < 0)
-        throw std::runtime_error("socket");
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        throw std::runtime_error("bind");
-    socklen_t length = sizeof address;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    return s;
-}
-
-// Bytes still expected after `data`: the body length from the head, once the head is complete.
-bool RequestComplete(const std::string& data)
-{
-    const size_t headEnd = data.find("\r\n\r\n");
-    if (headEnd == std::string::npos)
-        return false;
-    size_t length = 0;
-    const size_t field = data.find("Content-Length: ");
-    if (field != std::string::npos && field < headEnd)
-        length = std::strtoul(data.c_str() + field + 16, nullptr, 10);
-    return data.size() >= headEnd + 4 + length;
-}
-
-} // namespace
 
 CCannedPeer::CCannedPeer(std::optional<std::string> answer)
     : m_answer(std::move(answer))
@@ -85,82 +50,6 @@ void CCannedPeer::Serve()
         }
     }
     ::close(connection);
-}
-
-CDrippingPeer::CDrippingPeer(std::string answer, std::chrono::milliseconds interval, std::size_t limit)
-    : m_answer(std::move(answer)), m_interval(interval), m_nLimit(limit)
-{
-    m_nListen = BindLoopback(m_nPort);
-    ::listen(m_nListen, 1);
-    m_thread = std::thread([this] { Serve(); });
-}
-
-CDrippingPeer::~CDrippingPeer()
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_bStop = true;
-    }
-    m_changed.notify_all();
-    m_thread.join();
-    ::close(m_nListen);
-}
-
-bool CDrippingPeer::WaitRequest()
-{
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_bRequest || m_bDone; });
-    return m_bRequest;
-}
-
-bool CDrippingPeer::Accepted()
-{
-    std::lock_guard lock(m_mutex);
-    return m_bAccepted;
-}
-
-bool CDrippingPeer::Stopped(std::chrono::milliseconds wait)
-{
-    std::unique_lock lock(m_mutex);
-    return m_changed.wait_for(lock, wait, [this] { return m_bStop; });
-}
-
-void CDrippingPeer::Serve()
-{
-    int connection = -1;
-    while (connection < 0 && !Stopped(std::chrono::milliseconds(0))) {
-        pollfd wait{m_nListen, POLLIN, 0};
-        if (::poll(&wait, 1, 20) > 0)
-            connection = ::accept(m_nListen, nullptr, nullptr);
-    }
-    if (connection >= 0) {
-        {
-            std::lock_guard lock(m_mutex);
-            m_bAccepted = true;
-        }
-        std::string request;
-        char buffer[4096];
-        while (!RequestComplete(request)) {
-            const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                break;
-            request.append(buffer, static_cast<size_t>(n));
-        }
-        {
-            std::lock_guard lock(m_mutex);
-            m_bRequest = RequestComplete(request);
-        }
-        m_changed.notify_all();
-        for (std::size_t i = 0; i < m_answer.size() && i < m_nLimit && !Stopped(m_interval); ++i)
-            if (::send(connection, &m_answer[i], 1, MSG_NOSIGNAL) != 1)
-                break;
-        ::close(connection);
-    }
-    {
-        std::lock_guard lock(m_mutex);
-        m_bDone = true;
-    }
-    m_changed.notify_all();
 }
 
 std::string ExchangeRaw(int port, const std::string& request)

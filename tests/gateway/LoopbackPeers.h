@@ -2,10 +2,10 @@
 // answers with canned bytes, and a small service built from the generated server class.
 #pragma once
 
+#include "support/DrippingPeer.h"
+
 #include "soapXmlDaWebServiceService.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -30,36 +30,6 @@ private:
     int m_nPort = 0;
     std::optional<std::string> m_answer;
     std::string m_request;
-    std::thread m_thread;
-};
-
-// Accepts ONE connection on 127.0.0.1 (a free port), reads the whole request, then sends
-// `answer` one byte per `interval`, at most `limit` bytes, and closes; it stops early when the
-// client closes its end or the peer is destroyed.
-class CDrippingPeer {
-public:
-    CDrippingPeer(std::string answer, std::chrono::milliseconds interval, std::size_t limit);
-    ~CDrippingPeer();
-    int Port() const { return m_nPort; }
-    // Waits until the request has been read whole (true), or the peer has given up (false).
-    bool WaitRequest();
-    // Whether a connection was accepted so far.
-    bool Accepted();
-
-private:
-    void Serve();
-    bool Stopped(std::chrono::milliseconds wait);
-    int m_nListen = -1;
-    int m_nPort = 0;
-    std::string m_answer;
-    std::chrono::milliseconds m_interval;
-    std::size_t m_nLimit;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_bStop = false;      // guarded by m_mutex
-    bool m_bAccepted = false;  // guarded by m_mutex
-    bool m_bRequest = false;   // guarded by m_mutex
-    bool m_bDone = false;      // guarded by m_mutex
     std::thread m_thread;
 };
 

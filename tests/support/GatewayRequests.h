@@ -16,6 +16,22 @@ inline CGatewayEndpoint LoopbackEndpoint(int port, int receiveTimeoutMs = 5000)
     return endpoint;
 }
 
+// An endpoint at 127.0.0.1 on the port with short connect and send time-outs (500 ms) and the
+// receive time-out.
+inline CGatewayEndpoint ShortTimeoutsEndpoint(int port, int receiveTimeoutMs)
+{
+    CGatewayEndpoint endpoint = LoopbackEndpoint(port, receiveTimeoutMs);
+    endpoint.m_nConnectTimeoutMs = 500;
+    endpoint.m_nSendTimeoutMs = 500;
+    return endpoint;
+}
+
+// A well-formed answer to a Read, for peers that send it too slowly to be waited for.
+inline const std::string kSlowReadAnswer =
+    "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\nConnection: close\r\n\r\n"
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\">"
+    "<soap:Body><ReadResponse/></soap:Body></soap:Envelope>";
+
 // The request of a monitoring read of the names, filled as monitoring fills it (client handles
 // "1", "2", ...); m_request points into the object, which therefore neither copies nor moves.
 struct CReadRequest {
