@@ -1,10 +1,9 @@
 #include "gateway/ReferenceAttributeFilter.h"
 
-#include <stdsoap2.h>
+#include "gateway/SoapPluginState.h"
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -191,32 +190,12 @@ struct FilterState {
     std::string m_strReady; // filtered bytes that did not fit into the toolkit's buffer yet
 };
 
-int CopyState(soap* /*ctx*/, soap_plugin* dst, soap_plugin* src)
-{
-    dst->data = new (std::nothrow) FilterState(*static_cast<const FilterState*>(src->data));
-    return dst->data ? SOAP_OK : SOAP_EOM;
-}
-
-void DeleteState(soap* /*ctx*/, soap_plugin* plugin)
-{
-    delete static_cast<FilterState*>(plugin->data);
-}
-
-int CreateState(soap* /*ctx*/, soap_plugin* plugin, void* /*arg*/)
-{
-    plugin->id = kPluginId;
-    plugin->data = new (std::nothrow) FilterState;
-    plugin->fcopy = CopyState;
-    plugin->fdelete = DeleteState;
-    return plugin->data ? SOAP_OK : SOAP_EOM;
-}
-
 // The toolkit calls the filter with the bytes just received (len of them at buf, room for max),
 // and with none to collect what is still waiting; it passes on the len bytes left at buf. An
 // attribute name that the message ends in is dropped with the end: the message is cut short.
 int FilterReceived(soap* ctx, char* buf, size_t* len, size_t max)
 {
-    auto* state = static_cast<FilterState*>(soap_lookup_plugin(ctx, kPluginId));
+    auto* state = FindSoapPluginState<FilterState>(ctx, kPluginId);
     if (!state)
         return SOAP_OK;
     state->m_filter.Take(std::string_view(buf, *len), state->m_strReady);
@@ -231,14 +210,13 @@ int FilterReceived(soap* ctx, char* buf, size_t* len, size_t max)
 
 void InstallReferenceAttributeFilter(soap* ctx)
 {
-    if (!soap_lookup_plugin(ctx, kPluginId) && soap_register_plugin_arg(ctx, CreateState, nullptr) != SOAP_OK)
-        return;
-    ctx->ffilterrecv = FilterReceived;
+    if (AttachSoapPluginState<FilterState>(ctx, kPluginId))
+        ctx->ffilterrecv = FilterReceived;
 }
 
 void ResetReferenceAttributeFilter(soap* ctx)
 {
-    if (auto* state = static_cast<FilterState*>(soap_lookup_plugin(ctx, kPluginId))) {
+    if (auto* state = FindSoapPluginState<FilterState>(ctx, kPluginId)) {
         state->m_filter.Reset();
         state->m_strReady.clear();
     }

@@ -1,12 +1,12 @@
 #include "gateway/SoapWire.h"
 
 #include "gateway/ReferenceAttributeFilter.h"
+#include "gateway/SoapPluginState.h"
 
 #include <stdsoap2.h>
 #include <sys/socket.h>
 
 #include <cstring>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -38,26 +38,6 @@ struct WireState {
     std::string m_strRenamed; // the renamed send; lives until the next send
 };
 
-int CopyState(soap* /*ctx*/, soap_plugin* dst, soap_plugin* src)
-{
-    dst->data = new (std::nothrow) WireState(*static_cast<const WireState*>(src->data));
-    return dst->data ? SOAP_OK : SOAP_EOM;
-}
-
-void DeleteState(soap* /*ctx*/, soap_plugin* plugin)
-{
-    delete static_cast<WireState*>(plugin->data);
-}
-
-int CreateState(soap* /*ctx*/, soap_plugin* plugin, void* /*arg*/)
-{
-    plugin->id = kPluginId;
-    plugin->data = new (std::nothrow) WireState;
-    plugin->fcopy = CopyState;
-    plugin->fdelete = DeleteState;
-    return plugin->data ? SOAP_OK : SOAP_EOM;
-}
-
 bool IsFaultCodeName(std::string_view name)
 {
     return name == "SOAP-ENV:Value" || name == "faultcode";
@@ -78,7 +58,7 @@ Previous Next(Previous previous, std::string_view chunk)
 
 int FilterSend(soap* ctx, const char** text, size_t* length)
 {
-    auto* state = static_cast<WireState*>(soap_lookup_plugin(ctx, kPluginId));
+    auto* state = FindSoapPluginState<WireState>(ctx, kPluginId);
     if (!state)
         return SOAP_OK;
     const std::string_view chunk(*text, *length);
@@ -138,8 +118,7 @@ extern "C" int __wrap_soap_match_tag(soap* ctx, const char* tag1, const char* ta
 
 void SetUpGatewayWire(soap* ctx)
 {
-    if (!soap_lookup_plugin(ctx, kPluginId))
-        soap_register_plugin_arg(ctx, CreateState, nullptr);
+    AttachSoapPluginState<WireState>(ctx, kPluginId);
     ctx->ffiltersend = FilterSend;
     ctx->fheader = AfterHeader;
     ctx->fignore = IgnoreUnknownElement;

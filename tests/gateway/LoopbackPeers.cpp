@@ -36,13 +36,8 @@ void CCannedPeer::Serve()
     const int connection = ::accept(m_nListen, nullptr, nullptr);
     if (connection < 0)
         return;
+    ReceiveRequest(connection, m_request);
     char buffer[4096];
-    while (!RequestComplete(m_request)) {
-        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
-        if (n <= 0)
-            break;
-        m_request.append(buffer, static_cast<size_t>(n));
-    }
     if (m_answer) {
         ::send(connection, m_answer->data(), m_answer->size(), MSG_NOSIGNAL);
     } else {

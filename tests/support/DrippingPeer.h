@@ -48,6 +48,18 @@ inline bool RequestComplete(const std::string& data)
     return data.size() >= headEnd + 4 + length;
 }
 
+// Receives from the connection until data holds a whole HTTP request or the peer stops sending.
+inline void ReceiveRequest(int connection, std::string& data)
+{
+    char buffer[4096];
+    while (!RequestComplete(data)) {
+        const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        data.append(buffer, static_cast<size_t>(n));
+    }
+}
+
 // Accepts ONE connection on 127.0.0.1 (a free port), reads the whole request, then sends
 // `answer` one byte per `interval`, at most `limit` bytes, and closes; it stops early when the
 // client closes its end or the peer is destroyed.
@@ -108,13 +120,7 @@ private:
                 m_bAccepted = true;
             }
             std::string request;
-            char buffer[4096];
-            while (!RequestComplete(request)) {
-                const ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
-                if (n <= 0)
-                    break;
-                request.append(buffer, static_cast<size_t>(n));
-            }
+            ReceiveRequest(connection, request);
             {
                 std::lock_guard lock(m_mutex);
                 m_bRequest = RequestComplete(request);
