@@ -218,6 +218,21 @@ std::string Soap12Answer(const std::string& body)
                           body + "</soap:Body></soap:Envelope>");
 }
 
+// One GetConfigFile against a peer that answers as given; what it read lives as long as the
+// object.
+struct CConfigFileCall {
+    explicit CConfigFileCall(const std::string& answer)
+        : m_peer(answer), m_call(LoopbackEndpoint(m_peer.Port()), "GetConfigFile")
+    {
+        _GetConfigFile request;
+        m_status = m_call.Proxy().GetConfigFile(nullptr, nullptr, &request, m_response);
+    }
+    CCannedPeer m_peer;
+    CGatewayCall m_call;
+    _GetConfigFileResponse m_response;
+    int m_status = -1;
+};
+
 // An element of another vendor's namespace, with a prefix, wherever it stands: it is skipped with
 // everything inside it (elements of our own names included), and the rest is read.
 const std::string kVendor = "<j:Vendor xmlns:j=\"urn:x\" j:level=\"1\"><j:Deep>text<Items ItemName=\"hidden\"/>"
@@ -239,16 +254,13 @@ TEST(GatewayClientWire, ForeignPrefixedElementsAreSkippedWithTheirContent)
     }
     {
         SCOPED_TRACE("inside a driver and a device");
-        CCannedPeer peer(Soap12Answer("<GetConfigFileResponse>" + kVendor + "<GetConfigFileResult WhichPort=\"1\">" +
+        const CConfigFileCall call(Soap12Answer("<GetConfigFileResponse>" + kVendor + "<GetConfigFileResult WhichPort=\"1\">" +
                                       kVendor + "<Driver Name=\"D1\">" + kVendor +
                                       "<Channels><Channel Name=\"C1\"><Devices><Device Name=\"Dev\">" + kVendor +
                                       "<Tags><Tag ItemID=\"T\"/></Tags></Device></Devices></Channel></Channels>" +
                                       kVendor + "</Driver></GetConfigFileResult></GetConfigFileResponse>"));
-        CGatewayCall call(LoopbackEndpoint(peer.Port()), "GetConfigFile");
-        _GetConfigFile request;
-        _GetConfigFileResponse response;
-        ASSERT_EQ(0, call.Proxy().GetConfigFile(nullptr, nullptr, &request, response));
-        const CRoot* root = response.GetConfigFileResult;
+        ASSERT_EQ(0, call.m_status);
+        const CRoot* root = call.m_response.GetConfigFileResult;
         ASSERT_NE(nullptr, root);
         EXPECT_EQ(1, root->WhichPort);
         ASSERT_EQ(1u, root->Driver_.size());
@@ -297,15 +309,13 @@ TEST(GatewayClientWire, ForeignPrefixedElementsAreSkippedWithTheirContent)
 
 std::string ConfigFileAnswer(const std::string& root)
 {
-    return HttpAnswer("HTTP/1.1 200 OK", kSoap12,
-                      kXmlDecl + "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>"
-                                 "<GetConfigFileResponse><GetConfigFileResult " + root +
-                          "</GetConfigFileResult></GetConfigFileResponse></soap:Body></soap:Envelope>");
+    return Soap12Answer("<GetConfigFileResponse><GetConfigFileResult " + root +
+                        "</GetConfigFileResult></GetConfigFileResponse>");
 }
 
 TEST(GatewayRecords, ProjectTreeIsReadAsReceived)
 {
-    CCannedPeer peer(ConfigFileAnswer(
+    const CConfigFileCall call(ConfigFileAnswer(
         "WhichPort=\"1\" DeviceID=\"7\" Port=\"502\" EnablePort=\"1\" ComPort=\"2\" BaudRate=\"5\">"
         "<Driver Name=\"D1\" PluginType=\"1\"><Channels><Channel Name=\"C1\" IP=\"10.0.0.2\" Baud=\"9600\">"
         "<Devices><Device Name=\"Dev\"><Unknown><Tags><Tag ItemID=\"hidden\"/></Tags></Unknown>"
@@ -314,11 +324,8 @@ TEST(GatewayRecords, ProjectTreeIsReadAsReceived)
         "</Groups></Device></Devices></Channel></Channels></Driver>"
         "<Vars><Tag ItemID=\"$Status\"/></Vars><Driver Name=\"D2\"/><Vars><Tag ItemID=\"ignored\"/></Vars>"
         "<script language=\"JavaScript\"><js>var a = 1 &lt; 2;</js></script>"));
-    CGatewayCall call(LoopbackEndpoint(peer.Port()), "GetConfigFile");
-    _GetConfigFile request;
-    _GetConfigFileResponse response;
-    ASSERT_EQ(0, call.Proxy().GetConfigFile(nullptr, nullptr, &request, response));
-    const CRoot* root = response.GetConfigFileResult;
+    ASSERT_EQ(0, call.m_status);
+    const CRoot* root = call.m_response.GetConfigFileResult;
     ASSERT_NE(nullptr, root);
     EXPECT_EQ(1, root->WhichPort);
     EXPECT_EQ(7u, root->DeviceID);
@@ -366,13 +373,10 @@ TEST(GatewayRecords, EncodingReferencesAreIgnored)
     };
     for (const std::string& result : cases) {
         SCOPED_TRACE(result);
-        CCannedPeer peer(Soap12Answer("<GetConfigFileResponse>" + result +
+        const CConfigFileCall call(Soap12Answer("<GetConfigFileResponse>" + result +
                                       "</GetConfigFileResult></GetConfigFileResponse>"));
-        CGatewayCall call(LoopbackEndpoint(peer.Port()), "GetConfigFile");
-        _GetConfigFile request;
-        _GetConfigFileResponse response;
-        ASSERT_EQ(0, call.Proxy().GetConfigFile(nullptr, nullptr, &request, response));
-        const CRoot* root = response.GetConfigFileResult;
+        ASSERT_EQ(0, call.m_status);
+        const CRoot* root = call.m_response.GetConfigFileResult;
         ASSERT_NE(nullptr, root);
         EXPECT_EQ(1, root->WhichPort);
         ASSERT_EQ(2u, root->Driver_.size());
@@ -387,11 +391,8 @@ TEST(GatewayRecords, UnreadableScalarFailsTheCall)
 {
     for (const char* root : {"ComPort=\"256\">", "Port=\"12x\">", "EnablePort=\"yes\">"}) {
         SCOPED_TRACE(root);
-        CCannedPeer peer(ConfigFileAnswer(root));
-        CGatewayCall call(LoopbackEndpoint(peer.Port()), "GetConfigFile");
-        _GetConfigFile request;
-        _GetConfigFileResponse response;
-        EXPECT_NE(0, call.Proxy().GetConfigFile(nullptr, nullptr, &request, response));
+        const CConfigFileCall call(ConfigFileAnswer(root));
+        EXPECT_NE(0, call.m_status);
     }
 }
 
