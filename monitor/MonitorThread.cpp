@@ -22,8 +22,12 @@ bool CMonitorThread::Start()
         std::lock_guard lock(m_mutex);
         m_stop = false;
     }
+    m_canceller.Resume();
     try {
-        m_worker = std::thread([this] { Run(); });
+        m_worker = std::thread([this] {
+            CGatewayCancelScope calls(m_canceller);
+            Run();
+        });
     } catch (const std::system_error&) {
         return false;
     }
@@ -37,6 +41,7 @@ void CMonitorThread::Stop()
         m_stop = true;
     }
     m_wake.notify_all();
+    m_canceller.Cancel();
     if (m_worker.joinable())
         m_worker.join();
 }

@@ -4,6 +4,7 @@
 // outcome goes to the deliver function, which must hand it to the GUI thread.
 #pragma once
 
+#include "gateway/GatewayCancel.h"
 #include "model/Globals.h"
 
 #include "monitor/Monitoring.h"
@@ -28,10 +29,13 @@ public:
 
     // Starts the worker; false when it already runs or cannot be started.
     bool Start();
-    // Sets the stop flag, cuts every wait short and joins the worker (a call in progress ends
-    // within the endpoint's time-outs). Safe to call again.
+    // Sets the stop flag, cuts every wait short and the gateway call in flight, and joins the
+    // worker: it returns at once whatever the gateway does. Safe to call again.
     void Stop();
     bool IsRunning() const { return m_worker.joinable(); }
+    // Any thread: ends the gateway call in flight at once (monitoring was stopped); the worker
+    // goes on. Nothing when no call is in flight.
+    void CutCallInFlight() { m_canceller.CutCallInFlight(); }
 
     // Any thread: the item names the next Read carries. A list that differs from the current
     // one gets a new version, so that outcomes of the old list are dropped.
@@ -63,5 +67,6 @@ private:
     std::chrono::milliseconds m_afterCall{250};
     std::chrono::milliseconds m_idle{100};
     bool m_stop = false;
+    CGatewayCanceller m_canceller; // the worker's gateway calls answer to it
     std::thread m_worker;
 };

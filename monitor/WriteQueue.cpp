@@ -24,8 +24,12 @@ bool CWriteQueue::Start()
         std::lock_guard lock(m_mutex);
         m_stop = false;
     }
+    m_canceller.Resume();
     try {
-        m_worker = std::thread(&CWriteQueue::Run, this);
+        m_worker = std::thread([this] {
+            CGatewayCancelScope calls(m_canceller);
+            Run();
+        });
     } catch (const std::system_error&) {
         // No worker: the writes stay queued, and Stop logs them as not sent.
     }
@@ -39,6 +43,7 @@ bool CWriteQueue::Stop()
         m_stop = true;
     }
     m_wake.notify_all();
+    m_canceller.Cancel();
     if (m_worker.joinable())
         m_worker.join();
     std::deque<std::unique_ptr<CJob>> left;

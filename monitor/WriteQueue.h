@@ -2,6 +2,7 @@
 // user interface never waits for the network.
 #pragma once
 
+#include "gateway/GatewayCancel.h"
 #include "monitor/Jobs.h"
 
 #include <condition_variable>
@@ -21,8 +22,9 @@ public:
     // Starts the worker; does nothing when it already runs. Writes posted before are kept. TRUE
     // even when no thread can be started (IsRunning then says so).
     bool Start();
-    // Stops the worker after the write in progress, joins it, and logs every write still queued
-    // as not sent. Safe to call again.
+    // Stops the worker, cutting the gateway call of the write in progress (which then logs its
+    // failure), joins it, and logs every write still queued as not sent: it returns at once
+    // whatever the gateway does. Safe to call again.
     bool Stop();
     bool IsRunning() const { return m_worker.joinable(); }
 
@@ -45,5 +47,6 @@ private:
     std::condition_variable m_wake;
     std::deque<std::unique_ptr<CJob>> m_jobs;
     bool m_stop = false;
+    CGatewayCanceller m_canceller; // the worker's gateway calls answer to it
     std::thread m_worker;
 };

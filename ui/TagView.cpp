@@ -180,6 +180,11 @@ void CTagView::OnUpdate(IDocObserver*, int hint, const DocUpdate& record)
         SortRows();
         Thaw();
         break;
+    case HINT_MONITORING:
+        // Stopped: a Read still waiting for the gateway has nothing left to bring.
+        if (!g_bMonitoring)
+            m_thread->CutCallInFlight();
+        break;
     case HINT_REMOVE_DRIVER:
     case HINT_REMOVE_CHANNEL:
     case HINT_REMOVE_DEVICE:
