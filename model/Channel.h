@@ -1,6 +1,7 @@
 // A channel of a driver (a network connection or a serial port); owns devices.
 #pragma once
 
+#include "model/PluginKind.h"
 #include "model/TreeNode.h"
 
 #include <cstdint>
@@ -18,8 +19,8 @@ public:
     ~CChannel() override;
 
     int GetType() const override { return NODE_CHANNEL; }
-    // 1 network, 2 serial (the PluginType that takes this kind).
-    virtual int GetChannelKind() const = 0;
+    // PLUGIN_NETWORK or PLUGIN_SERIAL: the PluginType of the drivers that take this kind.
+    virtual PluginKind GetChannelKind() const = 0;
 
     // Makes the channel the device's parent, appends it and counts its tags among the project's
     // items (a device handed back by RemoveAllDevices is counted again); null for null.
@@ -62,7 +63,7 @@ private:
 class CNetWorkChannel : public CChannel {
 public:
     CNetWorkChannel() { SetName("Channel_"); }
-    int GetChannelKind() const override { return 1; }
+    PluginKind GetChannelKind() const override { return PLUGIN_NETWORK; }
     void SaveBinary(CByteWriter& out) const override;
     bool LoadBinary(CByteReader& in) override;
 
@@ -78,7 +79,7 @@ protected:
 class CSerialPortChannel : public CChannel {
 public:
     CSerialPortChannel() { SetName("Channel_"); }
-    int GetChannelKind() const override { return 2; }
+    PluginKind GetChannelKind() const override { return PLUGIN_SERIAL; }
     void SaveBinary(CByteWriter& out) const override;
     bool LoadBinary(CByteReader& in) override;
 

@@ -1,6 +1,7 @@
 // A driver: one field protocol, described by its protocol template; owns channels.
 #pragma once
 
+#include "model/PluginKind.h"
 #include "model/TreeNode.h"
 
 #include <memory>
@@ -20,8 +21,6 @@ struct RegDef {
     std::string RegName;
 };
 
-enum PluginKind : int { PLUGIN_NONE = 0, PLUGIN_NETWORK = 1, PLUGIN_SERIAL = 2 };
-
 class CDriver : public CTreeNode {
 public:
     // A root record: its parent is itself.
@@ -33,7 +32,7 @@ public:
     CDriver* GetDriver() const override { return const_cast<CDriver*>(this); }
 
     std::string PluginName;              // the protocol template's name
-    int PluginType = PLUGIN_NONE;        // 1 network, 2 serial, other values none
+    int PluginType = PLUGIN_NONE;        // PLUGIN_NETWORK, PLUGIN_SERIAL; other values none
     std::vector<RegDef> RegDefs;         // the template's register types
     int PollingTime = 1000;              // milliseconds
     int Port = 502;                      // template defaults of a new channel ...

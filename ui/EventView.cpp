@@ -23,10 +23,9 @@ namespace {
 
 constexpr const char* kSection = "Event View";
 constexpr int kTimerPeriodMs = 100;
-constexpr unsigned kColumnTitles[3] = {10024, 10025, 10026};
+constexpr StringId kColumnTitles[3] = {IDS_DATE, IDS_TIME, IDS_EVENT};
 constexpr int kCreationWidth = 120;
 constexpr int kLanguageChangeWidths[3] = {120, 120, 80};
-constexpr unsigned kSaveLogFailed = 190;
 
 int StoredWidth(int column, int def)
 {
@@ -201,7 +200,7 @@ bool CEventView::SaveLogTo(const std::string& path) const
 
 void CEventView::SaveLog()
 {
-    wxFileDialog dialog(wxGetTopLevelParent(this), "Save Log", wxEmptyString, ToWx(LoadResString(57344)),
+    wxFileDialog dialog(wxGetTopLevelParent(this), "Save Log", wxEmptyString, ToWx(LoadResString(IDS_VELMORA)),
                         "Log Files (*.log)|*.log|All files (*.*)|*.*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return;
@@ -209,7 +208,7 @@ void CEventView::SaveLog()
     if (!wxFileName(dialog.GetPath()).HasExt())
         path += ".log";
     if (!SaveLogTo(path))
-        wxMessageBox(ToWx(FormatText(LoadResString(kSaveLogFailed), {path})), ToWx(LoadResString(57344)),
+        wxMessageBox(ToWx(FormatText(LoadResString(IDS_FAILED_TO_SAVE_THE_LOG), {path})), ToWx(LoadResString(IDS_VELMORA)),
                      wxOK | wxICON_ERROR, wxGetTopLevelParent(this));
 }
 

@@ -76,7 +76,7 @@ bool IsFrameCommand(int wxId)
 } // namespace
 
 CMainFrame::CMainFrame()
-    : wxFrame(nullptr, wxID_ANY, ToWx(LoadResString(57344)), wxDefaultPosition, wxDefaultSize,
+    : wxFrame(nullptr, wxID_ANY, ToWx(LoadResString(IDS_VELMORA)), wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE)
 {
     const wxRect screen = wxDisplay(0u).GetClientArea();
@@ -176,7 +176,7 @@ void CMainFrame::CreateMenu()
     modbus->Append(WxIdOfCommand(ID_MODBUS_RTU_SETTING), "Modbus &RTU Setting...");
 
     auto* web = new wxMenu;
-    web->Append(WxIdOfCommand(ID_WEB_SERVER), "&Web Server...", ToWx(LoadResString(32785)));
+    web->Append(WxIdOfCommand(ID_WEB_SERVER), "&Web Server...", ToWx(LoadResString(IDS_LOCAL_WEB_SERVER_SETTING)));
 
     auto* gateway = new wxMenu;
     gateway->Append(WxIdOfCommand(ID_GATEWAY_SETTING), "&Setting...");
@@ -257,7 +257,7 @@ void CMainFrame::CreateBars()
     wxStatusBar* status = CreateStatusBar(kStatusPanes);
     status->SetStatusWidths(kStatusPanes, kStatusWidths);
     status->Bind(wxEVT_LEFT_DCLICK, &CMainFrame::OnStatusDoubleClick, this);
-    SetStatusText(ToWx(LoadResString(57345)), 0);
+    SetStatusText(ToWx(LoadResString(IDS_READY)), 0);
     UpdateStatusPanes(true);
 }
 
@@ -330,7 +330,7 @@ void CMainFrame::SetWorkerHooks(std::function<void()> start, std::function<void(
 void CMainFrame::UpdateTitle()
 {
     const std::string doc = m_document != nullptr ? m_document->Title() : std::string("Untitled");
-    const wxString title = ToWx(doc + " - " + LoadResString(57344));
+    const wxString title = ToWx(doc + " - " + LoadResString(IDS_VELMORA));
     if (GetTitle() != title)
         SetTitle(title);
 }
@@ -463,13 +463,13 @@ bool CMainFrame::ExecuteOwnCommand(int id)
         Close();
         return true;
     case ID_HELP_CONTENTS:
-        OpenHelpDocument(123);
+        OpenHelpDocument(IDS_VELMORA_EN_PDF);
         return true;
     case ID_HELP_RELEASE_NOTE:
-        OpenHelpDocument(124);
+        OpenHelpDocument(IDS_RELEASE_NOTE_EN_PDF);
         return true;
     case ID_HELP_COMMUNICATION_MANUAL:
-        OpenHelpDocument(125);
+        OpenHelpDocument(IDS_COMMUNICATION_MANUAL_EN_PDF);
         return true;
     case ID_VIEW_TOOLBAR:
         GetToolBar()->Show(!GetToolBar()->IsShown());
@@ -487,7 +487,7 @@ bool CMainFrame::ExecuteOwnCommand(int id)
     case ID_TOOLS_MONITOR_REMOTE:
         // The enabling rule keeps these off while monitoring; the check here covers a stale menu.
         if (!g_bMonitoring)
-            g_nMonitorMode = id == ID_TOOLS_MONITOR_LOCAL ? 1 : 0;
+            g_nMonitorMode = id == ID_TOOLS_MONITOR_LOCAL ? MONITOR_LOCAL : MONITOR_REMOTE;
         return true;
     default:
         return false;
@@ -632,11 +632,11 @@ void CMainFrame::UpdateStatusPanes(bool force)
     const int total = g_nTotalItems;
     if (force || total != m_shownTotalItems) {
         m_shownTotalItems = total;
-        SetPaneTextFit(1, ToWx(FormatText(LoadResString(104), {IntToText(total)})));
+        SetPaneTextFit(1, ToWx(FormatText(LoadResString(IDS_TOTAL_ITEMS), {IntToText(total)})));
     }
     if (force) {
-        SetPaneTextFit(2, ToWx(FormatText(LoadResString(131), {IntToText(kValidItemsLimit)})));
-        SetPaneTextFit(3, ToWx(LoadResString(105)));
+        SetPaneTextFit(2, ToWx(FormatText(LoadResString(IDS_VALID_ITEMS), {IntToText(kValidItemsLimit)})));
+        SetPaneTextFit(3, ToWx(LoadResString(IDS_VELMORA_MODBUS_GATEWAY_CONFIGURATION_AND_MONITORING)));
     }
 }
 
@@ -652,7 +652,7 @@ bool CMainFrame::ToggleMonitorMode()
     // Switching under a running monitor would change its target mid-run.
     if (g_bMonitoring)
         return false;
-    g_nMonitorMode = g_nMonitorMode == 1 ? 0 : 1;
+    g_nMonitorMode = g_nMonitorMode == MONITOR_LOCAL ? MONITOR_REMOTE : MONITOR_LOCAL;
     return true;
 }
 
@@ -666,7 +666,7 @@ void CMainFrame::OnStatusDoubleClick(wxMouseEvent& event)
 
 // ----- help, files, close
 
-void CMainFrame::OpenHelpDocument(unsigned stringId)
+void CMainFrame::OpenHelpDocument(StringId stringId)
 {
     wxBusyCursor wait;
     const std::string path = HelpDocumentPath(LoadResString(stringId));

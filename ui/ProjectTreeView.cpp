@@ -87,7 +87,7 @@ void CGroupView::ScheduleRebuild()
     });
 }
 
-void CGroupView::OnUpdate(IDocObserver*, int hint, const DocUpdate&)
+void CGroupView::OnUpdate(IDocObserver*, DocHint hint, const DocUpdate&)
 {
     switch (hint) {
     case HINT_SELECT_DRIVER:

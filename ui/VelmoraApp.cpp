@@ -38,7 +38,7 @@ CVelmoraApp::~CVelmoraApp() = default;
 
 bool CVelmoraApp::OnInit()
 {
-    SetAppName(ToWx(LoadResString(57344)));
+    SetAppName(ToWx(LoadResString(IDS_VELMORA)));
     SetVendorName("Velmora-Orvane");
 
     m_profile = std::make_unique<CProfile>(CProfile::DefaultPath());
@@ -154,7 +154,7 @@ bool CVelmoraApp::ExecuteCommand(int id)
 void CVelmoraApp::ShowAbout()
 {
     wxAboutDialogInfo info;
-    info.SetName(ToWx(LoadResString(57344)));
+    info.SetName(ToWx(LoadResString(IDS_VELMORA)));
     info.SetVersion("Version 1.0");
     info.SetDescription(ToWx("Build: " + BuildDate() + "(Unicode)"));
     info.SetWebSite("https://velmora-orvane.example/", "Velmora-Orvane");

@@ -1,6 +1,7 @@
 #include "ui/WriteQueue.h"
 
 #include "model/EventLog.h"
+#include "model/StringTable.h"
 #include "model/TextUtil.h"
 
 #include <system_error>
@@ -109,6 +110,6 @@ void CWriteQueue::LogNotSent(const CJob& job)
     if (job.GetKind() != JOB_TAG_WRITE)
         return;
     const auto& write = static_cast<const CTagWriteJob&>(job);
-    LogEvent(EVENT_ERROR, FormatText("'%s' was not written: the write was still queued when the tool closed.",
+    LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_WAS_NOT_WRITTEN_STILL_QUEUED_WHEN_THE_TOOL_CLOSED),
                                      {write.ItemId()}));
 }

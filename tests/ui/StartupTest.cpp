@@ -120,7 +120,7 @@ TEST(RecentFiles, KeepsFourNewestFirstAndRewritesTheSection)
 TEST(HelpDocuments, EveryHelpCommandFindsItsPdfInTheProgramDirectory)
 {
     SetProgramDirectory(VELMORA_BIN_DIR);
-    for (const unsigned id : {123u, 124u, 125u}) {
+    for (const StringId id : {IDS_VELMORA_EN_PDF, IDS_RELEASE_NOTE_EN_PDF, IDS_COMMUNICATION_MANUAL_EN_PDF}) {
         const std::string path = HelpDocumentPath(LoadResString(id));
         std::ifstream in(path, std::ios::binary);
         char head[5] = {};
