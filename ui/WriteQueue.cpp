@@ -33,13 +33,18 @@ bool CWriteQueue::Start()
     return true;
 }
 
-bool CWriteQueue::Stop()
+void CWriteQueue::RequestStop()
 {
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
     }
     m_wake.notify_all();
+}
+
+bool CWriteQueue::Stop()
+{
+    RequestStop();
     if (m_worker.joinable())
         m_worker.join();
     std::deque<std::unique_ptr<CJob>> left;

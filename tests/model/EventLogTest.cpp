@@ -11,8 +11,22 @@
 
 TEST(EventLog, WithoutASinkEntriesAreDropped)
 {
-    LogEvent(EVENT_ERROR, "nobody listens");
-    LogEventRes(EVENT_INFO, IDS_SUCCEED_TO_LINK_MODBUS_REGISTER);
+    std::vector<RecordingSink::Entry> heardByOld;
+    {
+        RecordingSink old;
+        LogEvent(EVENT_INFO, "before");
+        UnregisterEventSink(&old);
+        LogEvent(EVENT_ERROR, "nobody listens");
+        LogEventRes(EVENT_INFO, IDS_SUCCEED_TO_LINK_MODBUS_REGISTER);
+        heardByOld = old.Entries();
+    }
+    // Nothing is kept for a sink that registers later, and a withdrawn sink hears nothing more.
+    RecordingSink later;
+    LogEvent(EVENT_INFO, "after");
+    const std::vector<RecordingSink::Entry> before = {{EVENT_INFO, "before"}};
+    const std::vector<RecordingSink::Entry> after = {{EVENT_INFO, "after"}};
+    EXPECT_EQ(heardByOld, before);
+    EXPECT_EQ(later.Entries(), after);
 }
 
 TEST(EventLog, ResourceEntriesCarryTheTableText)
