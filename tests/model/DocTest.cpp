@@ -133,7 +133,7 @@ protected:
     }
 
     CShippedProgramDirectory m_programDirectory;
-    CRecordingSink m_sink;
+    RecordingSink m_sink;
     CScratchDir m_dir;
     CDoc m_doc;
     CFakeDialogs m_dialogs;
@@ -314,7 +314,7 @@ TEST_F(Doc, AFailedSaveKeepsTheOldFileAndTheModifiedFlag)
     EXPECT_FALSE(m_doc.OnSaveDocument(path));
     EXPECT_EQ(ReadBytes(path), "old contents");
     EXPECT_TRUE(m_doc.IsModified());
-    EXPECT_TRUE(m_sink.HasError(path));
+    EXPECT_TRUE(m_sink.ContainsPart(EVENT_ERROR, path));
 
     m_dialogs.m_savePath = m_dir.File("missing-dir/plant.vmp");
     EXPECT_FALSE(m_doc.DoFileSave());

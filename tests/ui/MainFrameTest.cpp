@@ -10,6 +10,7 @@
 #include "ui/CommandIds.h"
 #include "ui/EventView.h"
 #include "ui/MainFrame.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -226,9 +227,8 @@ public:
 
 TEST_F(MainFrameTest, HelpCommandsPassOverAMissingDocumentWithoutAMessage)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "velmora-frame-test-no-help";
-    std::filesystem::create_directories(dir);
-    SetProgramDirectory(dir.string());
+    const CScratchDir dir("velmora-no-help");
+    SetProgramDirectory(dir.Path().string());
     MessageCounter ui;
     SetUserInterface(&ui);
     auto* frame = new CMainFrame;
@@ -239,5 +239,4 @@ TEST_F(MainFrameTest, HelpCommandsPassOverAMissingDocumentWithoutAMessage)
     PumpUntil([] { return wxTopLevelWindows.IsEmpty(); });
     SetUserInterface(nullptr);
     SetProgramDirectory({});
-    std::filesystem::remove_all(dir);
 }
