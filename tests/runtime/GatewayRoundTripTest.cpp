@@ -78,10 +78,7 @@ std::vector<std::string> DeleteHistory(const CGatewayEndpoint& endpoint, const c
     SQLQuery query;
     const CServiceCall call(endpoint, "DeleteHistoryList", &XmlDaWebServiceProxy::DeleteHistoryList,
                             [&](_DeleteHistoryList& request, soap* context) {
-                                query.soap_default(context);
-                                query.ItemName = const_cast<char*>(name);
-                                query.StartTime = start;
-                                query.EndTime = end;
+                                SetHistoryRange(query, context, name, start, end);
                                 request.SQL.push_back(&query);
                             });
     if (call.Status() != SOAP_OK)

@@ -110,6 +110,16 @@ struct CHistoryPoint {
     std::time_t m_time = 0;
 };
 
+// A query of the history calls (GetHistoryList's or DeleteHistoryList's): the tag and the range.
+template <class Query>
+void SetHistoryRange(Query& query, soap* context, const char* name, std::time_t start, std::time_t end)
+{
+    query.soap_default(context);
+    query.ItemName = const_cast<char*>(name);
+    query.StartTime = start;
+    query.EndTime = end;
+}
+
 // The recorded values of the tag from start to end, at most count of them, as the history data
 // dialog asks for them; a failed call is a test failure.
 inline std::vector<CHistoryPoint> HistoryPoints(const CGatewayEndpoint& endpoint, const char* name,
@@ -118,10 +128,7 @@ inline std::vector<CHistoryPoint> HistoryPoints(const CGatewayEndpoint& endpoint
     HistoryQuery query;
     const CServiceCall call(endpoint, "GetHistoryList", &XmlDaWebServiceProxy::GetHistoryList,
                             [&](_GetHistoryList& request, soap* context) {
-                                query.soap_default(context);
-                                query.ItemName = const_cast<char*>(name);
-                                query.StartTime = start;
-                                query.EndTime = end;
+                                SetHistoryRange(query, context, name, start, end);
                                 query.NumValues = count;
                                 request.History.push_back(&query);
                             });
