@@ -5,6 +5,7 @@
 #include "platform/Profile.h"
 #include "ui/CommandIds.h"
 #include "ui/LogExport.h"
+#include "ui/Translate.h"
 #include "ui/WxText.h"
 
 #include <algorithm>
@@ -200,8 +201,8 @@ bool CEventView::SaveLogTo(const std::string& path) const
 
 void CEventView::SaveLog()
 {
-    wxFileDialog dialog(wxGetTopLevelParent(this), "Save Log", wxEmptyString, ToWx(LoadResString(IDS_VELMORA)),
-                        "Log Files (*.log)|*.log|All files (*.*)|*.*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog dialog(wxGetTopLevelParent(this), Tr("Save Log"), wxEmptyString, ToWx(LoadResString(IDS_VELMORA)),
+                        Tr("Log Files (*.log)|*.log|All files (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return;
     std::string path = FromWx(dialog.GetPath());
@@ -259,7 +260,7 @@ void CEventView::ShowContextMenu(const wxPoint& clientPoint)
         bar = frame->GetMenuBar();
     auto label = [bar](int id, const char* fallback) {
         wxMenuItem* item = bar != nullptr ? bar->FindItem(WxIdOfCommand(id)) : nullptr;
-        return item != nullptr ? item->GetItemLabel() : wxString(fallback);
+        return item != nullptr ? item->GetItemLabel() : Tr(fallback);
     };
     const bool hasEntries = m_model.ShownCount() > 0;
     wxMenu menu;

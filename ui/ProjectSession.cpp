@@ -11,6 +11,7 @@
 #include "ui/Monitoring.h"
 #include "ui/ProjectTreeView.h"
 #include "ui/TagView.h"
+#include "ui/Translate.h"
 #include "ui/WxDocDialogs.h"
 #include "ui/WxText.h"
 
@@ -52,7 +53,7 @@ CMainFrame* CProjectSession::CreateFrame()
     m_tagView->SetBeforeTick([this] { RefreshEndpoint(); });
     m_tagView->SetPostWrite([this](const std::string& itemId, const std::string& value) { PostWrite(itemId, value); });
     m_tagView->SetAskValue([frame](const CTagItem& tag, std::string& value) {
-        wxTextEntryDialog dialog(frame, "Input Value:", ToWx(tag.GetFullName()), ToWx(tag.GetValue()));
+        wxTextEntryDialog dialog(frame, Tr("Input Value:"), ToWx(tag.GetFullName()), ToWx(tag.GetValue()));
         if (dialog.ShowModal() != wxID_OK)
             return false;
         value = FromWx(dialog.GetValue());

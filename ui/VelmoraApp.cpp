@@ -9,6 +9,7 @@
 #include "ui/MainFrame.h"
 #include "ui/ProjectSession.h"
 #include "ui/StartupProject.h"
+#include "ui/Translate.h"
 #include "ui/WxDocDialogs.h"
 #include "ui/WxText.h"
 #include "ui/WxUserInterface.h"
@@ -155,8 +156,8 @@ void CVelmoraApp::ShowAbout()
 {
     wxAboutDialogInfo info;
     info.SetName(ToWx(LoadResString(IDS_VELMORA)));
-    info.SetVersion("Version 1.0");
-    info.SetDescription(ToWx("Build: " + BuildDate() + "(Unicode)"));
+    info.SetVersion(Tr("Version 1.0"));
+    info.SetDescription(Tr("Build: ") + ToWx(BuildDate() + "(Unicode)"));
     info.SetWebSite("https://velmora-orvane.example/", "Velmora-Orvane");
     wxAboutBox(info, m_frame);
 }
