@@ -2,6 +2,7 @@
 #include "model/StringTable.h"
 
 #include <map>
+#include <unordered_map>
 #include <mutex>
 #include <utility>
 
@@ -115,14 +116,26 @@ constexpr Entry kEnglish[] = {
 std::mutex g_catalogMutex;
 std::map<unsigned, std::string> g_catalog;
 
+// The English table by identifier, built once: texts are looked up per painted cell and per
+// comparison while a list sorts, so no lookup scans the table.
+const std::unordered_map<unsigned, const char*>& EnglishIndex()
+{
+    static const std::unordered_map<unsigned, const char*> index = [] {
+        std::unordered_map<unsigned, const char*> built;
+        for (const Entry& e : kEnglish)
+            built.emplace(e.id, e.text);  // the first entry of an identifier wins, as before
+        return built;
+    }();
+    return index;
+}
+
 } // namespace
 
 std::string LoadEnglishString(unsigned id)
 {
-    for (const Entry& e : kEnglish)
-        if (e.id == id)
-            return e.text;
-    return {};
+    const auto& index = EnglishIndex();
+    const auto it = index.find(id);
+    return it != index.end() ? it->second : std::string();
 }
 
 std::vector<unsigned> EnglishStringIds()
