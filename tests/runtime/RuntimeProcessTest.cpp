@@ -26,23 +26,21 @@ const std::string kBoiler = VELMORA_FIXTURE_DIR "/Boiler.vmp";
 // Writes one value; the ResultID of the reply item ("" when none), or "status N".
 std::string WriteItem(const CGatewayEndpoint& endpoint, const std::string& name, const std::string& value)
 {
-    CGatewayCall call(endpoint, "Write");
-    soap* ctx = &call.Proxy();
-    _Write* request = soap_new__Write(ctx);
-    request->Options = soap_new_RequestOptions(ctx);
-    request->ItemList = soap_new_WriteRequestItemList(ctx);
-    ItemValue* item = soap_new_ItemValue(ctx);
-    item->ItemName = soap_strdup(ctx, name.c_str());
-    item->Value = soap_strdup(ctx, value.c_str());
-    request->ItemList->Items.push_back(item);
-    _WriteResponse response;
-    const int status = call.Proxy().Write(nullptr, nullptr, request, response);
-    if (status != SOAP_OK)
-        return "status " + std::to_string(status);
-    if (!response.RItemList || response.RItemList->Items.size() != 1)
+    const CServiceCall call(endpoint, "Write", &XmlDaWebServiceProxy::Write, [&](_Write& request, soap* ctx) {
+        request.Options = soap_new_RequestOptions(ctx);
+        request.ItemList = soap_new_WriteRequestItemList(ctx);
+        ItemValue* item = soap_new_ItemValue(ctx);
+        item->ItemName = soap_strdup(ctx, name.c_str());
+        item->Value = soap_strdup(ctx, value.c_str());
+        request.ItemList->Items.push_back(item);
+    });
+    if (call.Status() != SOAP_OK)
+        return "status " + std::to_string(call.Status());
+    const auto* reply = call.Reply().RItemList;
+    if (!reply || reply->Items.size() != 1)
         return "no reply item";
-    EXPECT_STREQ(response.RItemList->Items[0]->ItemName, name.c_str());
-    return response.RItemList->Items[0]->ResultID ? response.RItemList->Items[0]->ResultID : "";
+    EXPECT_STREQ(reply->Items[0]->ItemName, name.c_str());
+    return reply->Items[0]->ResultID ? reply->Items[0]->ResultID : "";
 }
 
 int SendCommand(const CGatewayEndpoint& endpoint, unsigned action)
