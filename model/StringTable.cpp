@@ -84,6 +84,7 @@ constexpr Entry kEnglish[] = {
     {57344, "Velmora"},
     {57345, "Ready"},
     {61205, "COM%d already occupied by '%s'"},
+    // Texts without a number of their own (numbered 40000 to 40999 in model/StringIds.h).
     {IDS_THE_PROJECT_WAS_NOT_SAVED_IS_NOT_STARTED, "The project was not saved; '%s' is not started."},
     {IDS_THE_RUNNING_DID_NOT_END_IS_NOT_STARTED_AGAIN, "The running '%s' did not end; it is not started again."},
     {IDS_FAILED_TO_OPEN_PROJECT, "Failed to open project '%s'!"},
