@@ -1,7 +1,7 @@
 #include "model/DataTypes.h"
 
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 
 #include <array>
 

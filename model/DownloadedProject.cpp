@@ -5,8 +5,8 @@
 #include "model/Driver.h"
 #include "model/EventLog.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
 #include "model/UniqueName.h"
+#include "platform/TextUtil.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include "model/NumberFormat.h"
 #include "model/ProgramDirectory.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
-#include "model/XmlDoc.h"
+#include "model/xml/XmlDoc.h"
+#include "platform/TextUtil.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -4,8 +4,8 @@
 #include "model/Driver.h"
 #include "model/Globals.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
 #include "model/UserInterface.h"
+#include "platform/TextUtil.h"
 #include "ui/CommandEnabling.h"
 #include "ui/CommandIds.h"
 

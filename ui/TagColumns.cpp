@@ -2,7 +2,7 @@
 
 #include "model/TagItem.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>

@@ -1,11 +1,11 @@
 #include "LoopbackPeers.h"
 #include "support/GatewayCalls.h"
 #include "support/GatewayRequests.h"
+#include "support/ScratchDir.h"
 
 #include "gateway/GatewayClient.h"
 
 #include "platform/Profile.h"
-#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
