@@ -1,5 +1,7 @@
 #include "LoopbackPeers.h"
+#include "support/GatewayCalls.h"
 #include "support/GatewayRequests.h"
+#include "support/ScratchDir.h"
 
 #include "gateway/GatewayClient.h"
 
@@ -201,13 +203,12 @@ TEST(GatewayClientWire, LenientResponsesAreRead)
     for (const std::string& envelope : cases) {
         SCOPED_TRACE(envelope);
         CCannedPeer peer(HttpAnswer("HTTP/1.1 200 OK", kSoap12, kXmlDecl + envelope));
-        CGatewayCall call(LoopbackEndpoint(peer.Port()), "GetFirmWareInfo");
-        _GetFirmWareInfo request;
-        _GetFirmWareInfoResponse response;
-        ASSERT_EQ(0, call.Proxy().GetFirmWareInfo(nullptr, nullptr, &request, response));
-        ASSERT_NE(nullptr, response.GetFirmWareInfoResult);
-        ASSERT_NE(nullptr, response.GetFirmWareInfoResult->Name);
-        EXPECT_STREQ("VGW-\xC3\x9C", response.GetFirmWareInfoResult->Name);
+        const CServiceCall call(LoopbackEndpoint(peer.Port()), "GetFirmWareInfo", &XmlDaWebServiceProxy::GetFirmWareInfo);
+        ASSERT_EQ(0, call.Status());
+        const auto* info = call.Reply().GetFirmWareInfoResult;
+        ASSERT_NE(nullptr, info);
+        ASSERT_NE(nullptr, info->Name);
+        EXPECT_STREQ("VGW-\xC3\x9C", info->Name);
     }
 }
 
@@ -217,21 +218,6 @@ std::string Soap12Answer(const std::string& body)
                       kXmlDecl + "<soap:Envelope xmlns:soap=\"http://www.w3.org/2003/05/soap-envelope\"><soap:Body>" +
                           body + "</soap:Body></soap:Envelope>");
 }
-
-// One GetConfigFile against a peer that answers as given; what it read lives as long as the
-// object.
-struct CConfigFileCall {
-    explicit CConfigFileCall(const std::string& answer)
-        : m_peer(answer), m_call(LoopbackEndpoint(m_peer.Port()), "GetConfigFile")
-    {
-        _GetConfigFile request;
-        m_status = m_call.Proxy().GetConfigFile(nullptr, nullptr, &request, m_response);
-    }
-    CCannedPeer m_peer;
-    CGatewayCall m_call;
-    _GetConfigFileResponse m_response;
-    int m_status = -1;
-};
 
 // An element of another vendor's namespace, with a prefix, wherever it stands: it is skipped with
 // everything inside it (elements of our own names included), and the rest is read.
@@ -245,22 +231,21 @@ TEST(GatewayClientWire, ForeignPrefixedElementsAreSkippedWithTheirContent)
         SCOPED_TRACE("before the result");
         CCannedPeer peer(Soap12Answer("<GetFirmWareInfoResponse>" + kVendor +
                                       "<GetFirmWareInfoResult Name=\"VGW\"/>" + kVendor + "</GetFirmWareInfoResponse>"));
-        CGatewayCall call(LoopbackEndpoint(peer.Port()), "GetFirmWareInfo");
-        _GetFirmWareInfo request;
-        _GetFirmWareInfoResponse response;
-        ASSERT_EQ(0, call.Proxy().GetFirmWareInfo(nullptr, nullptr, &request, response));
-        ASSERT_NE(nullptr, response.GetFirmWareInfoResult);
-        EXPECT_STREQ("VGW", response.GetFirmWareInfoResult->Name);
+        const CServiceCall call(LoopbackEndpoint(peer.Port()), "GetFirmWareInfo", &XmlDaWebServiceProxy::GetFirmWareInfo);
+        ASSERT_EQ(0, call.Status());
+        ASSERT_NE(nullptr, call.Reply().GetFirmWareInfoResult);
+        EXPECT_STREQ("VGW", call.Reply().GetFirmWareInfoResult->Name);
     }
     {
         SCOPED_TRACE("inside a driver and a device");
-        const CConfigFileCall call(Soap12Answer("<GetConfigFileResponse>" + kVendor + "<GetConfigFileResult WhichPort=\"1\">" +
+        CCannedPeer peer(Soap12Answer("<GetConfigFileResponse>" + kVendor + "<GetConfigFileResult WhichPort=\"1\">" +
                                       kVendor + "<Driver Name=\"D1\">" + kVendor +
                                       "<Channels><Channel Name=\"C1\"><Devices><Device Name=\"Dev\">" + kVendor +
                                       "<Tags><Tag ItemID=\"T\"/></Tags></Device></Devices></Channel></Channels>" +
                                       kVendor + "</Driver></GetConfigFileResult></GetConfigFileResponse>"));
-        ASSERT_EQ(0, call.m_status);
-        const CRoot* root = call.m_response.GetConfigFileResult;
+        const CServiceCall call(LoopbackEndpoint(peer.Port()), "GetConfigFile", &XmlDaWebServiceProxy::GetConfigFile);
+        ASSERT_EQ(0, call.Status());
+        const CRoot* root = call.Reply().GetConfigFileResult;
         ASSERT_NE(nullptr, root);
         EXPECT_EQ(1, root->WhichPort);
         ASSERT_EQ(1u, root->Driver_.size());
@@ -297,13 +282,12 @@ TEST(GatewayClientWire, ForeignPrefixedElementsAreSkippedWithTheirContent)
         CCannedPeer peer(Soap12Answer("<GetAlarmListResponse><GetAlarmListResult>" + kVendor +
                                       "<Items Source=\"S\" Message=\"one\"/>" + kVendor +
                                       "<Items Source=\"S\" Message=\"two\"/></GetAlarmListResult></GetAlarmListResponse>"));
-        CGatewayCall call(LoopbackEndpoint(peer.Port()), "GetAlarmList");
-        _GetAlarmList request;
-        _GetAlarmListResponse response;
-        ASSERT_EQ(0, call.Proxy().GetAlarmList(nullptr, nullptr, &request, response));
-        ASSERT_NE(nullptr, response.GetAlarmListResult);
-        ASSERT_EQ(2u, response.GetAlarmListResult->Items.size());
-        EXPECT_STREQ("two", response.GetAlarmListResult->Items[1]->Message);
+        const CServiceCall call(LoopbackEndpoint(peer.Port()), "GetAlarmList", &XmlDaWebServiceProxy::GetAlarmList);
+        ASSERT_EQ(0, call.Status());
+        const AlarmItemList* messages = call.Reply().GetAlarmListResult;
+        ASSERT_NE(nullptr, messages);
+        ASSERT_EQ(2u, messages->Items.size());
+        EXPECT_STREQ("two", messages->Items[1]->Message);
     }
 }
 
@@ -315,7 +299,7 @@ std::string ConfigFileAnswer(const std::string& root)
 
 TEST(GatewayRecords, ProjectTreeIsReadAsReceived)
 {
-    const CConfigFileCall call(ConfigFileAnswer(
+    CCannedPeer peer(ConfigFileAnswer(
         "WhichPort=\"1\" DeviceID=\"7\" Port=\"502\" EnablePort=\"1\" ComPort=\"2\" BaudRate=\"5\">"
         "<Driver Name=\"D1\" PluginType=\"1\"><Channels><Channel Name=\"C1\" IP=\"10.0.0.2\" Baud=\"9600\">"
         "<Devices><Device Name=\"Dev\"><Unknown><Tags><Tag ItemID=\"hidden\"/></Tags></Unknown>"
@@ -324,8 +308,9 @@ TEST(GatewayRecords, ProjectTreeIsReadAsReceived)
         "</Groups></Device></Devices></Channel></Channels></Driver>"
         "<Vars><Tag ItemID=\"$Status\"/></Vars><Driver Name=\"D2\"/><Vars><Tag ItemID=\"ignored\"/></Vars>"
         "<script language=\"JavaScript\"><js>var a = 1 &lt; 2;</js></script>"));
-    ASSERT_EQ(0, call.m_status);
-    const CRoot* root = call.m_response.GetConfigFileResult;
+    const CServiceCall call(LoopbackEndpoint(peer.Port()), "GetConfigFile", &XmlDaWebServiceProxy::GetConfigFile);
+    ASSERT_EQ(0, call.Status());
+    const CRoot* root = call.Reply().GetConfigFileResult;
     ASSERT_NE(nullptr, root);
     EXPECT_EQ(1, root->WhichPort);
     EXPECT_EQ(7u, root->DeviceID);
@@ -373,10 +358,11 @@ TEST(GatewayRecords, EncodingReferencesAreIgnored)
     };
     for (const std::string& result : cases) {
         SCOPED_TRACE(result);
-        const CConfigFileCall call(Soap12Answer("<GetConfigFileResponse>" + result +
+        CCannedPeer peer(Soap12Answer("<GetConfigFileResponse>" + result +
                                       "</GetConfigFileResult></GetConfigFileResponse>"));
-        ASSERT_EQ(0, call.m_status);
-        const CRoot* root = call.m_response.GetConfigFileResult;
+        const CServiceCall call(LoopbackEndpoint(peer.Port()), "GetConfigFile", &XmlDaWebServiceProxy::GetConfigFile);
+        ASSERT_EQ(0, call.Status());
+        const CRoot* root = call.Reply().GetConfigFileResult;
         ASSERT_NE(nullptr, root);
         EXPECT_EQ(1, root->WhichPort);
         ASSERT_EQ(2u, root->Driver_.size());
@@ -391,8 +377,9 @@ TEST(GatewayRecords, UnreadableScalarFailsTheCall)
 {
     for (const char* root : {"ComPort=\"256\">", "Port=\"12x\">", "EnablePort=\"yes\">"}) {
         SCOPED_TRACE(root);
-        const CConfigFileCall call(ConfigFileAnswer(root));
-        EXPECT_NE(0, call.m_status);
+        CCannedPeer peer(ConfigFileAnswer(root));
+        const CServiceCall call(LoopbackEndpoint(peer.Port()), "GetConfigFile", &XmlDaWebServiceProxy::GetConfigFile);
+        EXPECT_NE(0, call.Status());
     }
 }
 
@@ -427,9 +414,8 @@ TEST(GatewayEndpoint, UrlByModeAndWhichPort)
 
 TEST(GatewayEndpoint, SettingsFromProfileWithShortDefaults)
 {
-    const std::string path = ::testing::TempDir() + "gateway_endpoint_profile.ini";
-    std::remove(path.c_str());
-    CProfile profile(path);
+    const CScratchDir scratch("velmora-endpoint");
+    CProfile profile(scratch.File("Velmora.ini"));
     CGatewayEndpoint fresh = ReadGatewayEndpoint(profile, GatewayMode::Remote, 2);
     EXPECT_EQ("192.168.1.88", fresh.m_strRemoteAddress);
     EXPECT_GT(fresh.m_nConnectTimeoutMs, 0);
@@ -447,7 +433,6 @@ TEST(GatewayEndpoint, SettingsFromProfileWithShortDefaults)
     EXPECT_EQ(250, set.m_nReceiveTimeoutMs);
     EXPECT_EQ(fresh.m_nConnectTimeoutMs, set.m_nConnectTimeoutMs);
     EXPECT_EQ(fresh.m_nSendTimeoutMs, set.m_nSendTimeoutMs);
-    std::remove(path.c_str());
 }
 
 // Names and values beyond ASCII (non-BMP included) and XML's special characters travel as they
@@ -527,27 +512,20 @@ TEST(GatewayService, ProjectTreeAndCommandsReachTheCaller)
     CServing<CTestGatewayService> service;
     const CGatewayEndpoint endpoint = LoopbackEndpoint(service.Port());
     {
-        CGatewayCall call(endpoint, "GetConfigFile");
-        _GetConfigFile request;
-        _GetConfigFileResponse response;
-        ASSERT_EQ(0, call.Proxy().GetConfigFile(nullptr, nullptr, &request, response));
-        ASSERT_NE(nullptr, response.GetConfigFileResult);
-        EXPECT_EQ(1, response.GetConfigFileResult->WhichPort);
-        ASSERT_EQ(1u, response.GetConfigFileResult->Driver_.size());
-        EXPECT_STREQ("Modbus\xC3\xA9", response.GetConfigFileResult->Driver_[0]->Name);
+        const CServiceCall call(endpoint, "GetConfigFile", &XmlDaWebServiceProxy::GetConfigFile);
+        ASSERT_EQ(0, call.Status());
+        const CRoot* root = call.Reply().GetConfigFileResult;
+        ASSERT_NE(nullptr, root);
+        EXPECT_EQ(1, root->WhichPort);
+        ASSERT_EQ(1u, root->Driver_.size());
+        EXPECT_STREQ("Modbus\xC3\xA9", root->Driver_[0]->Name);
     }
     {
-        CGatewayCall call(endpoint, "SetCommand");
-        _SetCommand request;
-        _SetCommandResponse response;
-        EXPECT_EQ(0, call.Proxy().SetCommand(nullptr, nullptr, &request, response));
+        EXPECT_EQ(0, CServiceCall(endpoint, "SetCommand", &XmlDaWebServiceProxy::SetCommand).Status());
     }
     {
         // An operation the service does not provide ends in a fault, hence a failure.
-        CGatewayCall call(endpoint, "GetMemoryInfo");
-        _GetMemoryInfo request;
-        _GetMemoryInfoResponse response;
-        EXPECT_NE(0, call.Proxy().GetMemoryInfo(nullptr, nullptr, &request, response));
+        EXPECT_NE(0, CServiceCall(endpoint, "GetMemoryInfo", &XmlDaWebServiceProxy::GetMemoryInfo).Status());
     }
 }
 
