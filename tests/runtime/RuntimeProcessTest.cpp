@@ -149,32 +149,32 @@ TEST_F(RuntimeServiceTest, WritesThatDoNotFitTheDataTypeAreRefused)
 TEST_F(RuntimeServiceTest, ItemValuesCarryTheClientsHandles)
 {
     const std::vector<std::string> names = {"Line1.Port1.Pump.Speed", "No.Such", "Counter"};
-    CGatewayCall subscribeCall(Endpoint(), "Subscribe");
-    soap* ctx = &subscribeCall.Proxy();
-    _Subscribe subscribe;
-    subscribe.soap_default(ctx);
-    subscribe.ItemList = soap_new_SubscribeRequestItemList(ctx);
-    subscribe.ReturnValuesOnReply = true;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        SubscribeRequestItem* item = soap_new_SubscribeRequestItem(ctx);
-        item->ItemName = soap_strdup(ctx, names[i].c_str());
-        item->ClientItemHandle = soap_strdup(ctx, ("h" + std::to_string(i)).c_str());
-        subscribe.ItemList->Items.push_back(item);
-    }
-    _SubscribeResponse subscribed;
-    ASSERT_EQ(subscribeCall.Proxy().Subscribe(nullptr, nullptr, &subscribe, subscribed), SOAP_OK);
+    const auto handle = [](std::size_t i) { return "h" + std::to_string(i); };
+    const CServiceCall subscribe(Endpoint(), "Subscribe", &XmlDaWebServiceProxy::Subscribe,
+                                 [&](_Subscribe& request, soap* ctx) {
+                                     request.ItemList = soap_new_SubscribeRequestItemList(ctx);
+                                     request.ReturnValuesOnReply = true;
+                                     for (std::size_t i = 0; i < names.size(); ++i) {
+                                         SubscribeRequestItem* item = soap_new_SubscribeRequestItem(ctx);
+                                         item->ItemName = soap_strdup(ctx, names[i].c_str());
+                                         item->ClientItemHandle = soap_strdup(ctx, handle(i).c_str());
+                                         request.ItemList->Items.push_back(item);
+                                     }
+                                 });
+    ASSERT_EQ(subscribe.Status(), SOAP_OK);
+    const _SubscribeResponse& subscribed = subscribe.Reply();
     ASSERT_NE(subscribed.ServerSubHandle, nullptr);
     ASSERT_NE(subscribed.RItemList, nullptr);
     ASSERT_EQ(subscribed.RItemList->Items.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
-        EXPECT_STREQ(subscribed.RItemList->Items[i]->ItemValue_->ClientItemHandle, ("h" + std::to_string(i)).c_str());
+        EXPECT_STREQ(subscribed.RItemList->Items[i]->ItemValue_->ClientItemHandle, handle(i).c_str());
 
-    CGatewayCall refreshCall(Endpoint(), "SubscriptionPolledRefresh");
-    _SubscriptionPolledRefresh refresh;
-    refresh.soap_default(&refreshCall.Proxy());
-    refresh.ServerSubHandles.push_back(subscribed.ServerSubHandle);
-    _SubscriptionPolledRefreshResponse refreshed;
-    ASSERT_EQ(refreshCall.Proxy().SubscriptionPolledRefresh(nullptr, nullptr, &refresh, refreshed), SOAP_OK);
+    const CServiceCall refresh(Endpoint(), "SubscriptionPolledRefresh", &XmlDaWebServiceProxy::SubscriptionPolledRefresh,
+                               [&](_SubscriptionPolledRefresh& request, soap*) {
+                                   request.ServerSubHandles.push_back(subscribed.ServerSubHandle);
+                               });
+    ASSERT_EQ(refresh.Status(), SOAP_OK);
+    const _SubscriptionPolledRefreshResponse& refreshed = refresh.Reply();
     ASSERT_EQ(refreshed.RItemList.size(), 1u);
     ASSERT_EQ(refreshed.RItemList[0]->Items.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -182,7 +182,7 @@ TEST_F(RuntimeServiceTest, ItemValuesCarryTheClientsHandles)
         const ItemValue* value = refreshed.RItemList[0]->Items[i];
         EXPECT_STREQ(value->ItemName, names[i].c_str());
         ASSERT_NE(value->ClientItemHandle, nullptr);
-        EXPECT_EQ(value->ClientItemHandle, "h" + std::to_string(i));
+        EXPECT_EQ(value->ClientItemHandle, handle(i));
     }
 }
 
