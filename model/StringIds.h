@@ -10,7 +10,8 @@ enum StringId : unsigned {
 
     // Gateway transfer and settings dialogs, Modbus server settings, languages (ui/gateway/).
 
-    // Script editor, command bar, pickers and host (ui/script/).
+    // Script editor, command bar, pickers and host (ui/script/). Texts of our own: 41000-41099.
+    IDS_SCRIPT_ENGINE_UNAVAILABLE = 41000,
 
     // History dialogs, printing and the bar chart (ui/history/).
 

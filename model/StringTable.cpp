@@ -89,6 +89,7 @@ constexpr Entry kEnglish[] = {
     // Gateway transfer and settings dialogs, Modbus server settings, languages (ui/gateway/).
 
     // Script editor, command bar, pickers and host (ui/script/).
+    {41000, "The JavaScript engine could not be started, so the script was not checked."},
 
     // History dialogs, printing and the bar chart (ui/history/).
 
