@@ -12,6 +12,8 @@ enum StringId : unsigned {
 
     // Script editor, command bar, pickers and host (ui/script/). Texts of our own: 41000-41099.
     IDS_SCRIPT_ENGINE_UNAVAILABLE = 41000,
+    IDS_SCRIPT_SYNTAX_ERROR = 41001,
+    IDS_SCRIPT_LEAVE_WITHOUT_KEEPING = 41002,
 
     // History dialogs, printing and the bar chart (ui/history/).
 
