@@ -30,10 +30,10 @@ std::string ExternalTagLiteral(const CTagItem& tag)
     return QuoteScriptName(ExternalTagName(tag));
 }
 
-std::vector<const CTreeNode*> SortedChildren(const CTreeNode& node)
+std::vector<const CTreeNode*> SortedByName(const CNodeList& nodes)
 {
     std::vector<const CTreeNode*> children;
-    for (const auto& child : node.GetChildren())
+    for (const auto& child : nodes)
         children.push_back(child.get());
     std::stable_sort(children.begin(), children.end(), [](const CTreeNode* a, const CTreeNode* b) {
         return CompareNoCase(a->GetName(), b->GetName()) < 0;

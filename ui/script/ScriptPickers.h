@@ -9,6 +9,7 @@
 #include <vector>
 
 class CTagItem;
+class CNodeList;
 class CTreeNode;
 
 // A name as a script string literal in single quotes, with ' and \ escaped, so that any name
@@ -20,8 +21,8 @@ std::string ExternalTagLiteral(const CTagItem& tag);
 // The full name the external picker shows for the chosen tag, unquoted.
 std::string ExternalTagName(const CTagItem& tag);
 
-// The children of a project tree record as the external tag picker lists them: sorted by name.
-std::vector<const CTreeNode*> SortedChildren(const CTreeNode& node);
+// Records of one tree level as the external tag picker lists them: sorted by name.
+std::vector<const CTreeNode*> SortedByName(const CNodeList& nodes);
 
 class CFunctionPicker {
 public:

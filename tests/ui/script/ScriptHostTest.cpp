@@ -116,10 +116,10 @@ TEST_F(ScriptCheck, TimerCodeRunsOnceAfterTheTopLevel)
 TEST_F(ScriptCheck, EndlessLoopIsEndedOnItsLine)
 {
     host.SetTimeLimit(std::chrono::milliseconds(200));
-    EXPECT_FALSE(Check("var i = 0;\nwhile (true) {\n  ++i;\n}"));
+    EXPECT_FALSE(Check("var i = 0;\nfunction spin() {\n  for (;;) { ++i; }\n}\nspin();"));
     ASSERT_EQ(host.reports.size(), 1u);
     EXPECT_NE(Report().find("timeout"), std::string::npos) << Report();
-    EXPECT_TRUE(std::regex_search(Report(), std::regex(":Line:[23]\n"))) << Report();
+    EXPECT_TRUE(std::regex_search(Report(), std::regex(":Line:3\n  for"))) << Report();
 }
 
 TEST_F(ScriptCheck, EveryCheckStartsFromAnEmptyGlobalContext)
