@@ -10,7 +10,10 @@ enum StringId : unsigned {
 
     // Gateway transfer and settings dialogs, Modbus server settings, languages (ui/gateway/).
 
-    // Script editor, command bar, pickers and host (ui/script/).
+    // Script editor, command bar, pickers and host (ui/script/). Texts of our own: 41000-41099.
+    IDS_SCRIPT_ENGINE_UNAVAILABLE = 41000,
+    IDS_SCRIPT_SYNTAX_ERROR = 41001,
+    IDS_SCRIPT_LEAVE_WITHOUT_KEEPING = 41002,
 
     // History dialogs, printing and the bar chart (ui/history/).
 

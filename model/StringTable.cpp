@@ -89,6 +89,9 @@ constexpr Entry kEnglish[] = {
     // Gateway transfer and settings dialogs, Modbus server settings, languages (ui/gateway/).
 
     // Script editor, command bar, pickers and host (ui/script/).
+    {41000, "The JavaScript engine could not be started, so the script was not checked."},
+    {41001, "Javascript syntax error, please check error!"},
+    {41002, "Close the script editor without keeping your changes?"},
 
     // History dialogs, printing and the bar chart (ui/history/).
 
