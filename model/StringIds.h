@@ -5,6 +5,7 @@
 
 enum StringId : unsigned {
     // Model, gateway, monitoring, application and main window.
+    IDS_VELMORA = 57344,
 
     // Object dialogs and tag-list commands (ui/edit/).
 
@@ -16,5 +17,6 @@ enum StringId : unsigned {
     IDS_SCRIPT_LEAVE_WITHOUT_KEEPING = 41002,
 
     // History dialogs, printing and the bar chart (ui/history/).
+    IDS_PRINT_PAGE_NUMBER = 166,
 
 };

@@ -94,6 +94,7 @@ constexpr Entry kEnglish[] = {
     {41002, "Close the script editor without keeping your changes?"},
 
     // History dialogs, printing and the bar chart (ui/history/).
+    {166, "Page %d"},
 
 };
 
