@@ -6,6 +6,8 @@
 enum StringId : unsigned {
     // Model, gateway, monitoring, application and main window.
     IDS_VELMORA = 57344,
+    IDS_FAILED_TO_CALL_WEB_SERVICE = 133,
+    IDS_FAILED_TO_EXPORT_FILE = 108,
 
     // Object dialogs and tag-list commands (ui/edit/).
 
@@ -18,5 +20,12 @@ enum StringId : unsigned {
 
     // History dialogs, printing and the bar chart (ui/history/).
     IDS_PRINT_PAGE_NUMBER = 166,
+    // Texts of our own: 42000-42099.
+    IDS_HISTORY_CLEARED = 42000,
+    IDS_HISTORY_CLEAR_FAILED = 42001,
+    IDS_HISTORY_DELETED = 42002,
+    IDS_HISTORY_DELETE_FAILED = 42003,
+    IDS_HISTORY_CLEARED_NONE_NAMED = 42004,
+    IDS_HISTORY_DELETED_NONE_NAMED = 42005,
 
 };

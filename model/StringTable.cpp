@@ -95,6 +95,12 @@ constexpr Entry kEnglish[] = {
 
     // History dialogs, printing and the bar chart (ui/history/).
     {166, "Page %d"},
+    {42000, "Succeed to clear history data of '%s'!"},
+    {42001, "Failed to clear history data of '%s'!"},
+    {42002, "Succeed to delete history data of '%s'!"},
+    {42003, "Failed to delete history data of '%s'!"},
+    {42004, "The history data of '%s' was cleared."},
+    {42005, "The history data of '%s' from %s to %s was deleted."},
 
 };
 
