@@ -3,10 +3,10 @@
 #include "model/EventLog.h"
 #include "model/StringIds.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 #include "model/TimeStamp.h"
 #include "model/UserInterface.h"
-#include "model/Workbook.h"
+#include "model/workbook/Workbook.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "ui/script/ActiveScriptHost.h"
 
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 #include "model/UserInterface.h"
 
 #include <duktape.h>

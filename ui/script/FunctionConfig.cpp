@@ -1,7 +1,7 @@
 #include "ui/script/FunctionConfig.h"
 
 #include "model/ProgramDirectory.h"
-#include "model/XmlDoc.h"
+#include "model/xml/XmlDoc.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #include "ui/script/ScriptPickers.h"
 
 #include "model/TagItem.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 #include "model/TreeNode.h"
 #include "model/NodeList.h"
 

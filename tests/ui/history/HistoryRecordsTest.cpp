@@ -1,7 +1,7 @@
 #include "ui/history/HistoryRecords.h"
 
 #include "model/EventLog.h"
-#include "model/Workbook.h"
+#include "model/workbook/Workbook.h"
 #include "support/FakeUserInterface.h"
 #include "support/RecordingSink.h"
 

@@ -10,7 +10,7 @@
 #include "model/StringIds.h"
 #include "model/StringTable.h"
 #include "model/TagItem.h"
-#include "model/XmlDoc.h"
+#include "model/xml/XmlDoc.h"
 #include "support/FakeUserInterface.h"
 
 #include <gtest/gtest.h>
