@@ -182,6 +182,8 @@ void CMainFrame::CreateMenu()
     gateway->Append(WxIdOfCommand(ID_GATEWAY_SETTING), "&Setting...");
     gateway->Append(WxIdOfCommand(ID_GATEWAY_DOWNLOAD), "&Download...");
     gateway->Append(WxIdOfCommand(ID_GATEWAY_UPLOAD), "&Upload...");
+    gateway->AppendSeparator();
+    gateway->Append(WxIdOfCommand(ID_GATEWAY_QUERY_HISTORY), "&Query History...");
 
     auto* help = new wxMenu;
     help->Append(WxIdOfCommand(ID_HELP_CONTENTS), "&Help Contents");

@@ -46,16 +46,6 @@ public:
     virtual bool DeleteAllHistory(const std::string& name, std::vector<std::string>& cleared, std::string& url) = 0;
 };
 
-// The history calls through the gateway's web service.
-class CSoapHistoryClient : public IHistoryClient {
-public:
-    bool GetBrowseList(std::vector<CHistoryTag>& tags, std::string& url) override;
-    bool GetHistoryList(const SHistoryQuery& query, std::vector<SHistoryItem>& items, std::string& url) override;
-    bool DeleteHistoryList(const std::string& name, std::uint32_t start, std::uint32_t end,
-                           std::vector<std::string>& deleted, std::string& url) override;
-    bool DeleteAllHistory(const std::string& name, std::vector<std::string>& cleared, std::string& url) override;
-};
-
 // The quality texts: 192 "OPC_QUALITY_GOOD", 0 "OPC_QUALITY_BAD", 64 "OPC_QUALITY_UNCERTAIN",
 // anything else "0x%x".
 std::string HistoryQualityText(unsigned quality);

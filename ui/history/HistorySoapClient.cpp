@@ -1,6 +1,4 @@
-#include "ui/history/HistoryRecords.h"
-
-#include "gateway/GatewayClient.h"
+#include "ui/history/HistorySoapClient.h"
 
 namespace {
 
@@ -18,7 +16,7 @@ char* Dup(struct soap* soap, const std::string& text)
 
 bool CSoapHistoryClient::GetBrowseList(std::vector<CHistoryTag>& tags, std::string& url)
 {
-    CGatewayCall call(MonitoringEndpoint(), "GetBrowseList");
+    CGatewayCall call(m_endpoint(), "GetBrowseList");
     url = call.Url();
     _GetBrowseList request;
     request.nBrowserID = 0;
@@ -34,7 +32,7 @@ bool CSoapHistoryClient::GetBrowseList(std::vector<CHistoryTag>& tags, std::stri
 
 bool CSoapHistoryClient::GetHistoryList(const SHistoryQuery& query, std::vector<SHistoryItem>& items, std::string& url)
 {
-    CGatewayCall call(MonitoringEndpoint(), "GetHistoryList");
+    CGatewayCall call(m_endpoint(), "GetHistoryList");
     url = call.Url();
     struct soap* soap = &call.Proxy();
     _GetHistoryList request;
@@ -59,7 +57,7 @@ bool CSoapHistoryClient::GetHistoryList(const SHistoryQuery& query, std::vector<
 bool CSoapHistoryClient::DeleteHistoryList(const std::string& name, std::uint32_t start, std::uint32_t end,
                                            std::vector<std::string>& deleted, std::string& url)
 {
-    CGatewayCall call(MonitoringEndpoint(), "DeleteHistoryList");
+    CGatewayCall call(m_endpoint(), "DeleteHistoryList");
     url = call.Url();
     struct soap* soap = &call.Proxy();
     _DeleteHistoryList request;
@@ -79,7 +77,7 @@ bool CSoapHistoryClient::DeleteHistoryList(const std::string& name, std::uint32_
 
 bool CSoapHistoryClient::DeleteAllHistory(const std::string& name, std::vector<std::string>& cleared, std::string& url)
 {
-    CGatewayCall call(MonitoringEndpoint(), "DeleteAllHistory");
+    CGatewayCall call(m_endpoint(), "DeleteAllHistory");
     url = call.Url();
     _DeleteAllHistory request;
     request.ItemName = Dup(&call.Proxy(), name);

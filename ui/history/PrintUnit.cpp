@@ -101,9 +101,10 @@ void GPrintUnit::PrintBand(const SRect& area, PrintFont font, const std::string&
     m_canvas.SelectFont(font);
     const SBandText band = ParseBandText(text);
     const SRect line{area.left, area.top, area.right, area.top + m_canvas.TextHeight()};
-    m_canvas.DrawText(line, band.left, PrintAlign::Left);
-    m_canvas.DrawText(line, band.centre, PrintAlign::Centre);
-    m_canvas.DrawText(line, band.right, PrintAlign::Right);
+    // Each part may take the whole line; they are cut only to the page.
+    m_canvas.DrawText(line, FitHeading(m_canvas, band.left, line.Width()), PrintAlign::Left);
+    m_canvas.DrawText(line, FitHeading(m_canvas, band.centre, line.Width()), PrintAlign::Centre);
+    m_canvas.DrawText(line, FitHeading(m_canvas, band.right, line.Width()), PrintAlign::Right);
     m_canvas.SelectFont(PrintFont::Body);
 }
 
@@ -166,7 +167,7 @@ void GPrintUnit::PrintCell(std::size_t column, const std::string& text)
     if (text.empty() || column >= m_columns.size())
         return;
     const SPrintColumn& c = m_columns[column];
-    m_canvas.DrawText({c.x, m_y, c.x + c.width, m_y + m_bodyLine}, text, PrintAlign::Left);
+    m_canvas.DrawText({c.x, m_y, c.x + c.width, m_y + m_bodyLine}, FitHeading(m_canvas, text, c.width), PrintAlign::Left);
     m_rowHeight = std::max(m_rowHeight, m_bodyLine);
 }
 

@@ -23,7 +23,8 @@ struct SBandText {
 SBandText ParseBandText(const std::string& text);
 std::string MakeBandText(const std::string& left, const std::string& centre, const std::string& right);
 
-// The longest start of the heading (whole characters) that fits the width, cut from its end.
+// The longest start of the text (whole characters) that fits the width, cut from its end: how
+// headings and cells are kept inside their columns.
 std::string FitHeading(const IPrintCanvas& canvas, const std::string& heading, int width);
 
 class GPrintUnit {

@@ -187,11 +187,28 @@ TEST(ListPrint, CellsAreClippedToTheirColumn)
     const CTableList list = TwoColumns(1);
     GListPrintJob job(device, list, false, {});
     ASSERT_EQ(job.Print(), PRINT_DONE);
+    bool found = false;
     for (const auto& t : device.canvas.texts)
         if (t.text == "r0c1") {
             EXPECT_EQ(t.rect.left, 500);   // half of the page each: equal screen widths
             EXPECT_EQ(t.rect.right, 1000);
+            found = true;
         }
+    EXPECT_TRUE(found);
+    // A cell text wider than its column is cut at the column's edge, not wrapped.
+    CTableList wide = TwoColumns(0);
+    wide.widths = {900, 100};  // column 1 gets 100 units: 10 characters
+    class CLongCells : public CTableList {
+    public:
+        std::string Cell(int, int column) const override { return column == 1 ? std::string(30, 'x') : "t"; }
+    } longCells;
+    longCells.headings = wide.headings;
+    longCells.widths = wide.widths;
+    longCells.rows = 1;
+    CFakeDevice second;
+    GListPrintJob cut(second, longCells, false, {});
+    ASSERT_EQ(cut.Print(), PRINT_DONE);
+    EXPECT_EQ(second.canvas.On(1, "xxx"), std::vector<std::string>{std::string(10, 'x')});
 }
 
 TEST(PrintJob, ResultCodes)
