@@ -1,7 +1,9 @@
 // The program's string table: texts by identifier.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 // The text of the identifier in the selected language, falling back to English; empty text
@@ -13,3 +15,11 @@ std::string LoadEnglishString(unsigned id);
 
 // Replaces the translated entries (an empty catalog returns to English).
 void SetStringCatalog(std::map<unsigned, std::string> catalog);
+
+// Looks an English text up in the active language catalog: its translation, or nullopt when the
+// catalog has none. Called from any thread.
+using StringTranslator = std::function<std::optional<std::string>(const std::string& english)>;
+
+// Makes LoadResString consult the translator by each entry's English text (after the entries of
+// SetStringCatalog); an empty function returns to English.
+void SetStringTranslator(StringTranslator translator);

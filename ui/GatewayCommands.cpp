@@ -5,6 +5,7 @@
 #include "model/Doc.h"
 #include "model/EventLog.h"
 #include "model/Globals.h"
+#include "model/StringIds.h"
 #include "model/StringTable.h"
 #include "model/TextUtil.h"
 #include "model/UserInterface.h"
@@ -111,9 +112,17 @@ bool CGatewayCommands::Download()
         UserInterface().Ask(LoadResString(kIdSaveFirst), UiButtons::YesNo) == UiAnswer::Yes &&
         !(m_save && m_save()))
         return false;  // the project the user wanted kept is not saved: nothing is replaced
+    CGatewayEndpoint endpoint = GatewayEndpoint();
+    if (m_askAddress) {
+        const std::optional<std::string> address = m_askAddress();
+        if (!address)
+            return false;
+        endpoint.m_strRemoteAddress = *address;
+        if (CProfile* profile = AppProfile())
+            profile->WriteString("Adapter", "IP", *address);
+    }
     JoinWorker();
     m_busy = true;
-    const CGatewayEndpoint endpoint = GatewayEndpoint();
     if (m_showStatus)
         m_showStatus(FormatText("Downloading the project from %s...", {endpoint.m_strRemoteAddress}));
     Fetch fetch = m_fetch;
@@ -153,10 +162,16 @@ bool CGatewayCommands::Upload()
     }
 
     const std::string path = m_doc.GetPathName();
+    if (m_runUploadDialog) {
+        const std::string address = m_runUploadDialog(path);
+        if (CProfile* profile = AppProfile())
+            profile->WriteString("Adapter", "IP", address);
+        return true;
+    }
     CUploadQueue queue;
     std::string error;
     if (!queue.Build(path, error)) {
-        LogEvent(EVENT_ERROR, FormatText("Failed to upload '%s' project!", {path}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_UPLOAD_PROJECT), {path}));
         LogEvent(EVENT_ERROR, error);
         return false;
     }
@@ -178,9 +193,9 @@ bool CGatewayCommands::Upload()
         [this, path](const CUploadResult& result) {
             Post([this, path, result] {
                 if (result.Succeeded) {
-                    LogEvent(EVENT_INFO, FormatText("Succeed to upload '%s' project!", {path}));
+                    LogEvent(EVENT_INFO, FormatText(LoadResString(IDS_SUCCEED_TO_UPLOAD_PROJECT), {path}));
                 } else {
-                    LogEvent(EVENT_ERROR, FormatText("Failed to upload '%s' project!", {path}));
+                    LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_UPLOAD_PROJECT), {path}));
                     if (!result.Error.empty())
                         LogEvent(EVENT_ERROR, result.Error);
                 }
@@ -189,7 +204,7 @@ bool CGatewayCommands::Upload()
         });
     if (!started) {
         Finish();
-        LogEvent(EVENT_ERROR, FormatText("Failed to upload '%s' project!", {path}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_UPLOAD_PROJECT), {path}));
         return false;
     }
     return true;

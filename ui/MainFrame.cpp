@@ -10,6 +10,7 @@
 #include "ui/FrameDocument.h"
 #include "ui/ProgramDir.h"
 #include "ui/RecentFiles.h"
+#include "ui/Translate.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WxText.h"
 
@@ -199,7 +200,10 @@ void CMainFrame::CreateMenu()
     bar->Append(web, "&Web Server");
     bar->Append(gateway, "&Gateway");
     bar->Append(help, "&Help");
+    TranslateMenuBar(bar);
+    wxMenuBar* old = GetMenuBar();
     SetMenuBar(bar);
+    delete old;
 
     // The second keys of the clipboard commands, undo, and the pane keys.
     wxAcceleratorEntry keys[] = {
@@ -209,6 +213,15 @@ void CMainFrame::CreateMenu()
         {wxACCEL_SHIFT, WXK_F6, WxIdOfCommand(ID_PREV_PANE)},
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+}
+
+void CMainFrame::RebuildTexts()
+{
+    CreateMenu();
+    FillRecentFiles(m_fileMenu);
+    SetStatusText(ToWx(LoadResString(57345)), 0);
+    UpdateStatusPanes(true);
+    UpdateTitle();
 }
 
 void CMainFrame::CreateBars()

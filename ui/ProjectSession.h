@@ -7,6 +7,7 @@
 #include "ui/DocumentCommands.h"
 #include "ui/GatewayCommands.h"
 #include "ui/GatewayClientIf.h"
+#include "ui/gateway/GatewayDialogCommands.h"
 #include "ui/WriteQueue.h"
 
 #include <functional>
@@ -41,6 +42,8 @@ public:
     CDocCommands& Commands() { return m_commands; }
     // Gateway / Download and Upload.
     CGatewayCommands& Gateway() { return *m_gateway; }
+    // The gateway dialogs: settings, transfers through their dialogs, Modbus servers, language.
+    CGatewayDialogCommands& GatewayDialogs() { return *m_gatewayDialogs; }
     CWriteQueue& WriteQueue() { return m_writeQueue; }
     CSharedEndpoint& Endpoint() { return m_endpoint; }
     CTagView* TagView() const { return m_tagView; }
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<CDoc> m_doc;
     CDocCommands m_commands;
     std::unique_ptr<CGatewayCommands> m_gateway;
+    std::unique_ptr<CGatewayDialogCommands> m_gatewayDialogs;
     CSharedEndpoint m_endpoint;
     CSoapGatewayClient m_client;
     CWriteQueue m_writeQueue;

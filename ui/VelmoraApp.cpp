@@ -12,6 +12,7 @@
 #include "ui/WxDocDialogs.h"
 #include "ui/WxText.h"
 #include "ui/WxUserInterface.h"
+#include "ui/gateway/LanguageSelection.h"
 
 #include <wx/aboutdlg.h>
 #include <wx/cmdline.h>
@@ -49,8 +50,8 @@ bool CVelmoraApp::OnInit()
     m_dialogs = std::make_unique<CWxDocDialogs>([this] { WriteRecentFileList(); });
     SetDocDialogs(m_dialogs.get());
 
-    // The resource language ("Setting" / "Language") is selected from LanguageDirectory()
-    // (ui/ProgramDir.h) here once the translation catalogs are built.
+    // The interface language ("Setting" / "Language") from the catalogs of Lang/.
+    SelectStartupLanguage(*m_profile);
 
     // The session's document owns the Modbus slave table (four areas of 1024 registers).
     m_session = std::make_unique<CProjectSession>();
@@ -121,6 +122,8 @@ bool CVelmoraApp::HandlesCommand(int id) const
 {
     if (id == ID_APP_ABOUT)
         return true;
+    if (m_session != nullptr && m_session->GatewayDialogs().HandlesCommand(id))
+        return true;
     if (m_session != nullptr && m_session->Gateway().HandlesCommand(id))
         return true;
     const bool recent = id >= ID_FILE_MRU_FIRST && id < ID_FILE_MRU_FIRST + static_cast<int>(CRecentFileList::kSize);
@@ -135,6 +138,8 @@ bool CVelmoraApp::ExecuteCommand(int id)
     }
     if (!HandlesCommand(id))
         return false;
+    if (m_session->GatewayDialogs().HandlesCommand(id))
+        return m_session->GatewayDialogs().ExecuteCommand(id);
     if (m_session->Gateway().HandlesCommand(id))
         return m_session->Gateway().ExecuteCommand(id);
     const auto index = static_cast<std::size_t>(id - ID_FILE_MRU_FIRST);
