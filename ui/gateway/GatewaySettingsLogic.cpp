@@ -13,6 +13,8 @@
 #include "ui/gateway/GatewayAddress.h"
 #include "ui/gateway/WallClock.h"
 
+#include <charconv>
+
 namespace {
 
 constexpr const char* kAdapter = "Adapter";
@@ -125,11 +127,11 @@ bool CEthernetPageLogic::Apply()
     return true;
 }
 
-std::optional<std::string> CEthernetPageLogic::WebPageUrl() const
+std::optional<std::string> CEthernetPageLogic::WebPageHost() const
 {
     if (RefuseAddress(CheckGatewayAddress(m_fields.currentIp), m_fields.currentIp))
         return std::nullopt;
-    return "http://" + ParseGatewayAddress(m_fields.currentIp)->Host() + ":80";
+    return ParseGatewayAddress(m_fields.currentIp)->Host();
 }
 
 // --- Serial ports ------------------------------------------------------------------------
@@ -187,6 +189,18 @@ bool CSerialPageLogic::Setting()
 CTimePageLogic::CTimePageLogic(IGatewaySettingsClient& client, CProfile& profile, std::uint32_t updateInterval, Clock now)
     : m_client(client), m_profile(profile), m_interval(updateInterval), m_now(std::move(now))
 {
+}
+
+bool CTimePageLogic::SetUpdateIntervalText(const std::string& text)
+{
+    std::uint32_t value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size()) {
+        UserInterface().ShowMessage(LoadResString(IDS_UPDATE_INTERVAL_NOT_A_NUMBER), UiIcon::Warning);
+        return false;
+    }
+    m_interval = value;
+    return true;
 }
 
 std::string CTimePageLogic::PcClockText() const

@@ -50,9 +50,9 @@ public:
     // Apply: when modified, "Adapter" / "IP" = the current address and the mark is cleared;
     // true when it wrote.
     bool Apply();
-    // Login Web...: the URL of the gateway's web page at the current address on port 80, or
+    // Login Web...: the host of the current address, whose web page on port 80 is opened, or
     // nullopt after the message box of a refused address.
-    std::optional<std::string> WebPageUrl() const;
+    std::optional<std::string> WebPageHost() const;
 
 private:
     IGatewaySettingsClient& m_client;
@@ -97,6 +97,9 @@ public:
     const std::string& GatewayClockText() const { return m_gatewayText; }
     std::uint32_t UpdateInterval() const { return m_interval; }
     void SetUpdateInterval(std::uint32_t minutes) { m_interval = minutes; }
+    // Takes the interval field: a decimal number of 0 to 4294967295 and nothing else; otherwise
+    // message 61234 and false (the interval unchanged).
+    bool SetUpdateIntervalText(const std::string& text);
     // Read: GetSystemTime; success shows the received record (when there is one) and logs 141;
     // failure logs 138. True on success.
     bool Read();
