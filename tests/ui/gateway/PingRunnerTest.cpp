@@ -1,6 +1,6 @@
 #include "ui/gateway/PingRunner.h"
 
-#include "PostedWork.h"
+#include "support/PostedWork.h"
 #include "support/RecordingSink.h"
 
 #include "model/StringIds.h"

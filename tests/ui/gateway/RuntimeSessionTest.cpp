@@ -4,9 +4,9 @@
 #include "ui/gateway/UploadLogic.h"
 #include "ui/gateway/WallClock.h"
 
-#include "PostedWork.h"
 #include "runtime/RunningRuntime.h"
 #include "support/FakeUserInterface.h"
+#include "support/PostedWork.h"
 #include "support/RecordingSink.h"
 
 #include "gateway/ConfigDownload.h"

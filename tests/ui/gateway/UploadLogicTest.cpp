@@ -3,8 +3,8 @@
 #include "ui/gateway/UploadLogic.h"
 
 #include "FakeSettingsClient.h"
-#include "PostedWork.h"
 #include "support/FakeUserInterface.h"
+#include "support/PostedWork.h"
 #include "support/RecordingSink.h"
 #include "support/UploadPacketPeer.h"
 

@@ -1,4 +1,5 @@
-// The GUI thread of the tests: work posted from workers waits here until the test runs it.
+// The GUI thread of the tests: work posted from workers waits here until the test runs it (the
+// posting function takes any closure, as the posting hooks of the commands and dialogs do).
 #pragma once
 
 #include <chrono>

@@ -24,7 +24,7 @@
 
 namespace {
 
-class GatewayWindowsTest : public WindowFixture {
+class DialogWindowsTest : public WindowFixture {
 protected:
     void SetUp() override { StartWindows("velmora-gateway-windows-test.ini"); }
     void TearDown() override { StopWindows(); }
@@ -42,7 +42,7 @@ protected:
 
 } // namespace
 
-TEST_F(GatewayWindowsTest, TransferDialogs)
+TEST_F(DialogWindowsTest, TransferDialogs)
 {
     if (IsSkipped())
         return;
@@ -94,7 +94,7 @@ TEST_F(GatewayWindowsTest, TransferDialogs)
     frame->Destroy();
 }
 
-TEST_F(GatewayWindowsTest, SettingsSheetAndLogin)
+TEST_F(DialogWindowsTest, SettingsSheetAndLogin)
 {
     if (IsSkipped())
         return;
@@ -131,7 +131,7 @@ TEST_F(GatewayWindowsTest, SettingsSheetAndLogin)
     sheet->Destroy();
 }
 
-TEST_F(GatewayWindowsTest, ModbusServerDialogs)
+TEST_F(DialogWindowsTest, ModbusServerDialogs)
 {
     if (IsSkipped())
         return;
@@ -171,7 +171,7 @@ TEST_F(GatewayWindowsTest, ModbusServerDialogs)
     tcp->Destroy();
 }
 
-TEST_F(GatewayWindowsTest, ASwitchToGermanChangesTheMenus)
+TEST_F(DialogWindowsTest, ASwitchToGermanChangesTheMenus)
 {
     if (IsSkipped())
         return;
