@@ -7,11 +7,11 @@
 #include "model/Globals.h"
 #include "model/StringIds.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
+#include "model/UploadGate.h"
 #include "model/UserInterface.h"
 #include "platform/Profile.h"
+#include "platform/TextUtil.h"
 #include "ui/CommandIds.h"
-#include "ui/UploadGate.h"
 
 #include <wx/app.h>
 

@@ -2,9 +2,9 @@
 
 #include "model/StringIds.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 #include "platform/Profile.h"
-#include "ui/ProgramDir.h"
+#include "model/ProgramDirectory.h"
 #include "ui/WxText.h"
 #include "ui/gateway/LanguageCatalog.h"
 

@@ -4,7 +4,7 @@
 #include "model/EventLog.h"
 #include "model/StringIds.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 #include "model/UserInterface.h"
 #include "ui/gateway/GatewayAddress.h"
 

@@ -8,7 +8,7 @@
 
 #include "FakeSettingsClient.h"
 #include "support/FakeUserInterface.h"
-#include "ui/MonitorFakes.h"
+#include "support/MonitorFakes.h"
 #include "ui/WindowFixture.h"
 
 #include "model/StringTable.h"

@@ -3,7 +3,7 @@
 #include "ui/gateway/ModbusServerLogic.h"
 
 #include "support/FakeUserInterface.h"
-#include "ui/MonitorFakes.h"
+#include "support/MonitorFakes.h"
 
 #include "model/Doc.h"
 #include "platform/Profile.h"
