@@ -1,10 +1,10 @@
 #include "ui/gateway/GatewayDialogCommands.h"
 
 #include "model/Doc.h"
-#include "ui/CommandIds.h"
-#include "ui/GatewayCommands.h"
 #include "model/ServerSettings.h"
 #include "platform/Profile.h"
+#include "ui/CommandIds.h"
+#include "ui/GatewayCommands.h"
 #include "ui/gateway/DlgLanguage.h"
 #include "ui/gateway/ModbusServerDialogs.h"
 #include "ui/gateway/SettingsDialogs.h"

@@ -1,10 +1,10 @@
 #include "ui/gateway/LanguageSelection.h"
 
+#include "model/ProgramDirectory.h"
 #include "model/StringIds.h"
 #include "model/StringTable.h"
-#include "platform/TextUtil.h"
 #include "platform/Profile.h"
-#include "model/ProgramDirectory.h"
+#include "platform/TextUtil.h"
 #include "ui/WxText.h"
 #include "ui/gateway/LanguageCatalog.h"
 

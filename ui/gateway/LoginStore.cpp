@@ -2,9 +2,9 @@
 
 #include "model/StringIds.h"
 #include "model/StringTable.h"
-#include "platform/TextUtil.h"
 #include "model/UserInterface.h"
 #include "platform/Profile.h"
+#include "platform/TextUtil.h"
 
 #include <sodium.h>
 

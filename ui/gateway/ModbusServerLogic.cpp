@@ -4,8 +4,8 @@
 #include "model/Doc.h"
 #include "model/StringIds.h"
 #include "model/StringTable.h"
-#include "platform/TextUtil.h"
 #include "model/UserInterface.h"
+#include "platform/TextUtil.h"
 
 #include <charconv>
 

@@ -108,9 +108,13 @@ CDlgUpLoad::CDlgUpLoad(wxWindow* parent, const std::string& projectPath, IGatewa
 
     m_upload->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnUpload(); });
     ping->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunPingDialog(this, Address()); });
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
+    // The close box ends a running transfer; the dialog then closes as usual.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
         m_logic->Cancel();
-        EndModal(wxID_CANCEL);
+        if (IsModal())
+            EndModal(wxID_CANCEL);
+        else
+            e.Skip();
     });
 }
 

@@ -4,8 +4,8 @@
 #include "model/EventLog.h"
 #include "model/StringIds.h"
 #include "model/StringTable.h"
-#include "platform/TextUtil.h"
 #include "model/UserInterface.h"
+#include "platform/TextUtil.h"
 #include "ui/gateway/GatewayAddress.h"
 
 HandshakeOutcome DecideHandshake(int status, const std::optional<std::string>& name, std::string_view product)
