@@ -34,6 +34,23 @@ void AddRow(wxWindow* parent, wxFlexGridSizer* grid, const char* label, wxWindow
     grid->Add(field, 1, wxEXPAND);
 }
 
+// Esc closes the dialog as its close box does. Without a Cancel button wx would press the
+// affirmative button instead ("DownLoad"), so the dialog takes the key itself.
+void CloseOnEscape(wxDialog* dialog)
+{
+    dialog->SetEscapeId(wxID_NONE);
+    dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& e) {
+        if (e.GetKeyCode() != WXK_ESCAPE || e.HasAnyModifiers()) {
+            e.Skip();
+            return;
+        }
+        if (dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+        else
+            dialog->Close();
+    });
+}
+
 } // namespace
 
 CMyDialog::CMyDialog(wxWindow* parent, const wxString& title)
@@ -58,6 +75,7 @@ CDlgPing::CDlgPing(wxWindow* parent)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_text, 1, wxEXPAND | wxALL, 6);
     SetSizer(sizer);
+    CloseOnEscape(this);
 }
 
 unsigned CDlgPing::Start(const std::string& address)
@@ -167,6 +185,7 @@ CDlgDownLoad::CDlgDownLoad(wxWindow* parent)
     sizer->Add(grid, 0, wxEXPAND | wxALL, 10);
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 10);
     SetSizerAndFit(sizer);
+    CloseOnEscape(this);
 }
 
 std::string CDlgDownLoad::Address() const

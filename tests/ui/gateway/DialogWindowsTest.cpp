@@ -68,6 +68,13 @@ TEST_F(DialogWindowsTest, TransferDialogs)
     upload->Destroy();
 
     auto* download = new CDlgDownLoad(nullptr);
+    download->Show();
+    bool downloaded = false;
+    download->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { downloaded = true; }, wxID_OK);
+    EXPECT_FALSE(KeyPassesHook(download, WXK_ESCAPE));  // Esc closes, it does not download
+    EXPECT_FALSE(downloaded);
+    EXPECT_FALSE(download->IsShown());
+    EXPECT_TRUE(KeyPassesHook(download, WXK_RETURN));   // Enter reaches the default button
     download->SetAddress("10.1.2");
     EXPECT_FALSE(download->TransferDataFromWindow());
     download->SetAddress("10.1.2.4");
