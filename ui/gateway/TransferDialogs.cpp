@@ -1,8 +1,10 @@
 #include "ui/gateway/TransferDialogs.h"
 
+#include "model/StringIds.h"
 #include "model/StringTable.h"
 #include "model/UserInterface.h"
 #include "platform/Profile.h"
+#include "platform/TextUtil.h"
 #include "ui/Translate.h"
 #include "ui/WxText.h"
 #include "ui/gateway/GatewayAddress.h"
@@ -111,6 +113,7 @@ CDlgUpLoad::CDlgUpLoad(wxWindow* parent, const std::string& projectPath, IGatewa
     m_ip->Bind(wxEVT_TEXT_ENTER, [](wxCommandEvent&) {});  // Enter is an ordinary key here
     AddRow(this, grid, "IP Address:", m_ip);
     m_progress = new wxGauge(this, wxID_ANY, 100);
+    m_progressText = new wxStaticText(this, wxID_ANY, wxEmptyString);
     m_upload = new wxButton(this, wxID_OK, Tr("Upload"));
     m_upload->SetDefault();
     auto* ping = new wxButton(this, 1016, Tr("Ping..."));
@@ -121,6 +124,7 @@ CDlgUpLoad::CDlgUpLoad(wxWindow* parent, const std::string& projectPath, IGatewa
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid, 0, wxEXPAND | wxALL, 10);
     sizer->Add(m_progress, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+    sizer->Add(m_progressText, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 10);
     SetSizerAndFit(sizer);
 
@@ -141,6 +145,11 @@ CDlgUpLoad::~CDlgUpLoad()
     m_logic.reset();  // joins the transfer before the controls go
 }
 
+std::string CDlgUpLoad::ProgressText() const
+{
+    return FromWx(m_progressText->GetLabel());
+}
+
 std::string CDlgUpLoad::Address() const
 {
     return FromWx(m_ip->GetValue());
@@ -159,6 +168,9 @@ bool CDlgUpLoad::OnUpload()
         [this](std::size_t acknowledged, std::size_t total) {
             m_progress->SetRange(static_cast<int>(total));
             m_progress->SetValue(static_cast<int>(acknowledged));
+            m_progressText->SetLabel(ToWx(FormatText(LoadResString(IDS_UPLOAD_PROGRESS),
+                                                     {IntToText(static_cast<long long>(acknowledged)),
+                                                      IntToText(static_cast<long long>(total))})));
         },
         [this](const CUploadResult&) { m_upload->Enable(); });
     if (started)

@@ -16,6 +16,7 @@
 class IGatewaySettingsClient;
 class wxButton;
 class wxGauge;
+class wxStaticText;
 class wxTextCtrl;
 
 // A dialog that Enter and Esc do not close: the keys reach the focused control as ordinary keys,
@@ -58,12 +59,15 @@ public:
     void SetAddress(const std::string& address);
     // The Upload button.
     bool OnUpload();
+    // The progress line under the bar ("Sent 3 of 5 packets").
+    std::string ProgressText() const;
     CUploadDialogLogic& Logic() { return *m_logic; }
 
 private:
     CGuiAnchor m_anchor;
     wxTextCtrl* m_ip = nullptr;
     wxGauge* m_progress = nullptr;
+    wxStaticText* m_progressText = nullptr;
     wxButton* m_upload = nullptr;
     std::unique_ptr<CUploadDialogLogic> m_logic;
 };

@@ -8,6 +8,7 @@
 
 #include "FakeSettingsClient.h"
 #include "support/FakeUserInterface.h"
+#include "support/UploadPacketPeer.h"
 #include "support/MonitorFakes.h"
 #include "ui/WindowFixture.h"
 
@@ -66,6 +67,23 @@ TEST_F(DialogWindowsTest, TransferDialogs)
     EXPECT_FALSE(upload->OnUpload());
     EXPECT_EQ(ui.messages, std::vector<std::string>{"IP address is broastcast!"});
     upload->Destroy();
+
+    // A gateway that names the product receives the project, with the progress in the dialog.
+    CUploadPacketPeer peer;
+    peer.Start([&](const CUploadPacketFields& f, const CUdpEndpoint& from) { peer.Acknowledge(f, from); });
+    CUploadOptions options;
+    options.Port = peer.Port();
+    client.firmwareName = "VelmoraMG";
+    ui.messages.clear();
+    const std::string project = std::string(VELMORA_BIN_DIR) + "/Sample.vmp";
+    auto* sending = new CDlgUpLoad(nullptr, project, client, options);
+    sending->Show();
+    sending->SetAddress("127.0.0.1");
+    ASSERT_TRUE(sending->OnUpload());
+    EXPECT_TRUE(PumpUntil([&] { return !ui.messages.empty(); }));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Succeed to upload '" + project + "' project!"});
+    EXPECT_EQ(sending->ProgressText().rfind("Sent ", 0), 0u) << sending->ProgressText();
+    sending->Destroy();
 
     auto* download = new CDlgDownLoad(nullptr);
     download->Show();
