@@ -38,6 +38,7 @@ enum StringId : unsigned {
     IDS_FAILED_TO_STORE_LOGIN = 61232,
     IDS_UPLOAD_PROGRESS = 61233,
     IDS_UPDATE_INTERVAL_NOT_A_NUMBER = 61234,
+    IDS_FAILED_TO_LOAD_CATALOG = 61235,
 
     // Script editor, command bar, pickers and host (ui/script/).
 

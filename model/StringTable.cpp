@@ -119,6 +119,7 @@ constexpr Entry kEnglish[] = {
     {IDS_FAILED_TO_STORE_LOGIN, "Failed to store the login in '%s'."},
     {IDS_UPLOAD_PROGRESS, "Sent %d of %d packets"},
     {IDS_UPDATE_INTERVAL_NOT_A_NUMBER, "The update interval must be a whole number of minutes from 0 to 4294967295."},
+    {IDS_FAILED_TO_LOAD_CATALOG, "Failed to load the language catalog '%s'."},
 
     // Script editor, command bar, pickers and host (ui/script/).
 

@@ -4,6 +4,7 @@
 #include "ui/WxText.h"
 
 #include <wx/arrstr.h>
+#include <wx/log.h>
 #include <wx/translation.h>
 
 #include <memory>
@@ -58,6 +59,8 @@ std::optional<std::string> TranslateUtf8(const std::string& english)
 
 bool InstallCatalogFile(const std::string& path, const std::string& code, const std::string& requiredText)
 {
+    // A file that is no catalog is reported by the caller, not by a box of wx's own.
+    wxLogNull quiet;
     auto translations = std::make_unique<wxTranslations>();
     translations->SetLoader(new CFoundFileLoader(ToWx(path), ToWx(code)));
     translations->SetLanguage(ToWx(code));

@@ -1,6 +1,7 @@
 #include "ui/gateway/LanguageSelection.h"
 
 #include "model/ProgramDirectory.h"
+#include "model/EventLog.h"
 #include "model/StringIds.h"
 #include "model/StringTable.h"
 #include "platform/Profile.h"
@@ -150,6 +151,7 @@ bool CLanguageSelection::SwitchTo(std::uint16_t langId)
         // English needs no proof of translation: its texts are the catalog's keys.
         const std::string required = langId == kEnglishUs ? std::string() : LoadEnglishString(IDS_DEFAULT_LANGUAGE_SELECTED);
         if (!m_loader.Install(m_found[i], kLanguages[i].code, required)) {
+            LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_LOAD_CATALOG), {m_found[i]}));
             if (langId != kEnglishUs)
                 return false;
             m_loader.Uninstall();

@@ -62,7 +62,8 @@ public:
 
     // Makes the language's catalog the active one (1033 without a catalog: the built-in
     // English); the catalog must translate the default-language notice (10010). False, with
-    // the language in use unchanged, for a language without a loadable catalog.
+    // the language in use unchanged, for a language without a loadable catalog (a catalog that
+    // fails to load is an error entry, 61235).
     bool SwitchTo(std::uint16_t langId);
     // The start-up choice: the stored language (0: none), else the system's, else 1033.
     void SelectLanguage(std::uint16_t stored, std::uint16_t system);

@@ -5,6 +5,7 @@
 
 #include "model/StringTable.h"
 #include "platform/Profile.h"
+#include "support/RecordingSink.h"
 #include "ui/Translate.h"
 #include "ui/WxText.h"
 
@@ -146,9 +147,12 @@ TEST_F(LanguageTest, TheDialogsDefaultAndOk)
     EXPECT_EQ(m_languages.CurrentLanguage(), 1031);
     EXPECT_EQ(m_profile.GetInt("Setting", "Language", 0), 1031);
 
-    // A catalog that fails to load leaves the language in use and stores nothing.
+    // A catalog that fails to load leaves the language in use, stores nothing and says why.
     m_loader.broken.insert("ru_RU.mo");
+    RecordingSink sink;
     EXPECT_EQ(LanguageDialogOk(m_languages, m_profile, std::uint16_t{1049}), LanguageDialogEnd::Cancel);
+    EXPECT_EQ(sink.Errors(), std::vector<std::string>{"Failed to load the language catalog '" +
+                                                      (m_dir / "Lang" / "ru_RU.mo").string() + "'."});
     EXPECT_EQ(m_languages.CurrentLanguage(), 1031);
     EXPECT_EQ(m_loader.active, "de_DE");
     EXPECT_EQ(m_profile.GetInt("Setting", "Language", 0), 1031);
