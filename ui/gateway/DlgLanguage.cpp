@@ -2,6 +2,7 @@
 
 #include "model/UserInterface.h"
 #include "ui/Translate.h"
+#include "ui/gateway/DialogLayout.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -17,18 +18,13 @@ CDlgLanguage::CDlgLanguage(wxWindow* parent, CLanguageSelection& languages, CPro
     for (std::uint16_t id : m_ids)
         m_choice->Append(Tr(FindLanguage(id)->name));
     Select(languages.CurrentLanguage());
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(this, wxID_ANY, Tr("Language:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
-    row->Add(m_choice, 1);
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    auto* row = NewFieldGrid();
+    AddLabelledRow(this, row, "Language:", m_choice);
     auto* ok = new wxButton(this, wxID_OK, Tr("OK"));
     auto* cancel = new wxButton(this, wxID_CANCEL, Tr("Cancel"));
     auto* byDefault = new wxButton(this, 1003, Tr("Default"));
     ok->SetDefault();
-    buttons->AddStretchSpacer();
-    buttons->Add(ok, 0, wxRIGHT, 6);
-    buttons->Add(cancel, 0, wxRIGHT, 6);
-    buttons->Add(byDefault);
+    wxSizer* buttons = ButtonRow({ok, cancel, byDefault});
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(row, 0, wxEXPAND | wxALL, 10);
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 10);

@@ -2,6 +2,7 @@
 
 #include "ui/Translate.h"
 #include "ui/WxText.h"
+#include "ui/gateway/DialogLayout.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -20,8 +21,7 @@ wxChoice* AddChoice(wxWindow* parent, wxFlexGridSizer* grid, const char* label, 
     for (const char* e : entries)
         items.Add(e);
     auto* choice = new wxChoice(parent, id, wxDefaultPosition, wxDefaultSize, items);
-    grid->Add(new wxStaticText(parent, wxID_ANY, Tr(label)), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(choice, 1, wxEXPAND);
+    AddLabelledRow(parent, grid, label, choice);
     return choice;
 }
 
@@ -30,10 +30,9 @@ wxChoice* AddChoice(wxWindow* parent, wxFlexGridSizer* grid, const char* label, 
 CDlgModbusTCP::CDlgModbusTCP(wxWindow* parent, int port, int stationId)
     : wxDialog(parent, wxID_ANY, Tr("Modbus TCP Server Setting")), m_port(port), m_stationId(stationId)
 {
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(this, wxID_ANY, Tr("Port:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    auto* row = NewFieldGrid();
     m_portField = new wxTextCtrl(this, 1000, wxString::Format("%d", port));
-    row->Add(m_portField, 1);
+    AddLabelledRow(this, row, "Port:", m_portField);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(row, 0, wxEXPAND | wxALL, 10);
     sizer->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
@@ -59,8 +58,7 @@ CDlgModbusRTU::CDlgModbusRTU(wxWindow* parent, const CDoc& doc, const SModbusRtu
 {
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, Tr("Parameter"));
     wxWindow* in = box->GetStaticBox();
-    auto* grid = new wxFlexGridSizer(2, 6, 8);
-    grid->AddGrowableCol(1);
+    auto* grid = NewFieldGrid();
     m_port = AddChoice(in, grid, "Port:", 1000, {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9"});
     m_baud = AddChoice(in, grid, "Baud Rate:", 1001,
                        {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "56000", "57600", "115200"});

@@ -4,6 +4,7 @@
 #include "model/StringTable.h"
 #include "ui/Translate.h"
 #include "ui/WxText.h"
+#include "ui/gateway/DialogLayout.h"
 #include "ui/gateway/StaticLink.h"
 #include "ui/gateway/TransferDialogs.h"
 
@@ -20,16 +21,8 @@ namespace {
 wxTextCtrl* AddField(wxWindow* parent, wxFlexGridSizer* grid, const char* label, wxWindowID id, long style = 0)
 {
     auto* field = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxSize(180, -1), style);
-    grid->Add(new wxStaticText(parent, wxID_ANY, Tr(label)), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(field, 1, wxEXPAND);
+    AddLabelledRow(parent, grid, label, field);
     return field;
-}
-
-wxFlexGridSizer* NewGrid()
-{
-    auto* grid = new wxFlexGridSizer(2, 6, 8);
-    grid->AddGrowableCol(1);
-    return grid;
 }
 
 wxButton* AddButton(wxWindow* parent, wxSizer* row, wxWindowID id, const char* label, std::function<void()> action)
@@ -53,7 +46,7 @@ CDlgLogin::CDlgLogin(wxWindow* parent, CLoginStore& store)
         notice->Wrap(320);
         sizer->Add(notice, 0, wxALL, 10);
     }
-    auto* grid = NewGrid();
+    auto* grid = NewFieldGrid();
     m_user = AddField(this, grid, "User Name:", 1000);
     m_password = AddField(this, grid, "Password:", 1001, wxTE_PASSWORD);
     if (m_mode == LoginMode::Choose)
@@ -86,10 +79,10 @@ bool CDlgLogin::OnOk()
 CPageEthernet::CPageEthernet(wxWindow* parent, IGatewaySettingsClient& client, CProfile& profile)
     : wxPanel(parent, 412), m_logic(client, profile)
 {
-    auto* top = NewGrid();
+    auto* top = NewFieldGrid();
     m_current = AddField(this, top, "Current IP Address:", 1124);
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, Tr("Use the following IP address:"));
-    auto* grid = NewGrid();
+    auto* grid = NewFieldGrid();
     m_new = AddField(box->GetStaticBox(), grid, "IP Address:", 1122);
     m_mask = AddField(box->GetStaticBox(), grid, "Subnet Mask:", 1011);
     m_gateway = AddField(box->GetStaticBox(), grid, "Default GateWay:", 1123);
@@ -151,13 +144,11 @@ CPageSerialPort::CPageSerialPort(wxWindow* parent, IGatewaySettingsClient& clien
     wxArrayString modes;
     modes.Add("RS232");
     modes.Add("RS485");
-    auto* grid = NewGrid();
+    auto* grid = NewFieldGrid();
     m_com1 = new wxChoice(this, 1003, wxDefaultPosition, wxDefaultSize, modes);
     m_com2 = new wxChoice(this, 809, wxDefaultPosition, wxDefaultSize, modes);
-    grid->Add(new wxStaticText(this, wxID_ANY, Tr("COM1:")), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(m_com1, 1, wxEXPAND);
-    grid->Add(new wxStaticText(this, wxID_ANY, Tr("COM2:")), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(m_com2, 1, wxEXPAND);
+    AddLabelledRow(this, grid, "COM1:", m_com1);
+    AddLabelledRow(this, grid, "COM2:", m_com2);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     AddButton(this, buttons, 815, "Refresh", [this] {
         TakeFields();
@@ -192,7 +183,7 @@ CPageSystemTime::CPageSystemTime(wxWindow* parent, IGatewaySettingsClient& clien
                                  std::uint32_t updateInterval)
     : wxPanel(parent, 1020), m_logic(client, profile, updateInterval), m_timer(this, 1)
 {
-    auto* grid = NewGrid();
+    auto* grid = NewFieldGrid();
     m_pcClock = AddField(this, grid, "PC DateTime:", 1020, wxTE_READONLY);
     m_gatewayClock = AddField(this, grid, "Gateway DateTime:", 1019, wxTE_READONLY);
     m_interval = AddField(this, grid, "Update Interval:", 1000);
@@ -238,7 +229,7 @@ std::string CPageSystemTime::PcClockText() const
 CPageSystem::CPageSystem(wxWindow* parent, IGatewaySettingsClient& client, CProfile& profile)
     : wxPanel(parent, 3628), m_logic(client, profile)
 {
-    auto* grid = NewGrid();
+    auto* grid = NewFieldGrid();
     m_load = AddField(this, grid, "Memory Load:", 1004, wxTE_READONLY);
     m_total = AddField(this, grid, "Total Memory:", 1005, wxTE_READONLY);
     m_used = AddField(this, grid, "Used Memory:", 1006, wxTE_READONLY);

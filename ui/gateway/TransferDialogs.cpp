@@ -7,6 +7,7 @@
 #include "platform/TextUtil.h"
 #include "ui/Translate.h"
 #include "ui/WxText.h"
+#include "ui/gateway/DialogLayout.h"
 #include "ui/gateway/GatewayAddress.h"
 
 #include <wx/button.h>
@@ -27,13 +28,6 @@ std::string ProfileAddress()
 CUploadDialogLogic::PostToGui PosterOf(const CGuiAnchor& anchor)
 {
     return [poster = anchor.Poster()](std::function<void()> fn) { poster.Post(std::move(fn)); };
-}
-
-// A label and its field in one row of a two-column grid.
-void AddRow(wxWindow* parent, wxFlexGridSizer* grid, const char* label, wxWindow* field)
-{
-    grid->Add(new wxStaticText(parent, wxID_ANY, Tr(label)), 0, wxALIGN_CENTER_VERTICAL);
-    grid->Add(field, 1, wxEXPAND);
 }
 
 // Esc closes the dialog as its close box does. Without a Cancel button wx would press the
@@ -105,22 +99,18 @@ CDlgUpLoad::CDlgUpLoad(wxWindow* parent, const std::string& projectPath, IGatewa
     : CMyDialog(parent, Tr("Upload Project")),
       m_logic(std::make_unique<CUploadDialogLogic>(projectPath, client, options, PosterOf(m_anchor)))
 {
-    auto* grid = new wxFlexGridSizer(2, 6, 6);
-    grid->AddGrowableCol(1);
-    AddRow(this, grid, "Project Path:",
+    auto* grid = NewFieldGrid();
+    AddLabelledRow(this, grid, "Project Path:",
            new wxTextCtrl(this, 1007, ToWx(projectPath), wxDefaultPosition, wxSize(320, -1), wxTE_READONLY));
     m_ip = new wxTextCtrl(this, 1001, ToWx(ProfileAddress()), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
     m_ip->Bind(wxEVT_TEXT_ENTER, [](wxCommandEvent&) {});  // Enter is an ordinary key here
-    AddRow(this, grid, "IP Address:", m_ip);
+    AddLabelledRow(this, grid, "IP Address:", m_ip);
     m_progress = new wxGauge(this, wxID_ANY, 100);
     m_progressText = new wxStaticText(this, wxID_ANY, wxEmptyString);
     m_upload = new wxButton(this, wxID_OK, Tr("Upload"));
     m_upload->SetDefault();
     auto* ping = new wxButton(this, 1016, Tr("Ping..."));
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->AddStretchSpacer();
-    buttons->Add(m_upload, 0, wxRIGHT, 6);
-    buttons->Add(ping);
+    wxSizer* buttons = ButtonRow({m_upload, ping});
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid, 0, wxEXPAND | wxALL, 10);
     sizer->Add(m_progress, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
@@ -181,18 +171,14 @@ bool CDlgUpLoad::OnUpload()
 CDlgDownLoad::CDlgDownLoad(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, Tr("Download Project"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE)
 {
-    auto* grid = new wxFlexGridSizer(2, 6, 6);
-    grid->AddGrowableCol(1);
+    auto* grid = NewFieldGrid();
     m_ip = new wxTextCtrl(this, 1001, ToWx(ProfileAddress()), wxDefaultPosition, wxSize(200, -1));
-    AddRow(this, grid, "IP Address:", m_ip);
+    AddLabelledRow(this, grid, "IP Address:", m_ip);
     auto* download = new wxButton(this, wxID_OK, Tr("DownLoad"));
     download->SetDefault();
     auto* ping = new wxButton(this, 1016, Tr("Ping..."));
     ping->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RunPingDialog(this, Address()); });
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    buttons->AddStretchSpacer();
-    buttons->Add(download, 0, wxRIGHT, 6);
-    buttons->Add(ping);
+    wxSizer* buttons = ButtonRow({download, ping});
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid, 0, wxEXPAND | wxALL, 10);
     sizer->Add(buttons, 0, wxEXPAND | wxALL, 10);
