@@ -275,6 +275,7 @@ COptionPropSheet::COptionPropSheet(wxWindow* parent, IGatewaySettingsClient& cli
     book->AddPage(m_serial, Tr("Serial Port"));
     book->AddPage(m_time, Tr("Time"));
     book->AddPage(m_system, Tr("System"));
+    book->SetMinSize(wxSize(460, -1));  // wide enough to show the four tabs side by side
     LayoutDialog();
     if (wxWindow* apply = FindWindow(wxID_APPLY))
         apply->Disable();
