@@ -1,4 +1,4 @@
-// The layout pieces the gateway dialogs share: a grid of labelled fields and a row of buttons.
+// The layout helpers the gateway dialogs share: a grid of labelled fields and a row of buttons.
 #pragma once
 
 #include <initializer_list>
