@@ -53,9 +53,9 @@ public:
     bool HandlesCommand(int id) const override;
     bool ExecuteCommand(int id) override;
 
-    // Download: asks 142 when the project is modified (Yes saves; a failed save ends the
-    // command), asks the download dialog for the address (stored as "Adapter" / "IP"), then
-    // starts the worker. False when nothing was started.
+    // Download: asks IDS_ARE_YOU_SURE_TO_SAVE_PROJECT when the project is modified (Yes saves;
+    // a failed save ends the command), asks the download dialog for the address (stored as
+    // "Adapter" / "IP"), then starts the worker. False when nothing was started.
     bool Download();
     // Upload: the gate checks with their messages, then the upload dialog (its address is
     // stored as "Adapter" / "IP" afterwards) or, without one, the transfer of the saved file.

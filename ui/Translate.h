@@ -7,8 +7,3 @@
 // The text in the selected language; the English text itself when the catalog lacks it.
 wxString Tr(const char* english);
 
-class wxMenuBar;
-
-// Replaces every menu title and item label of the bar (built with English texts) by its text
-// in the selected language; accelerators after a tab are kept as they are.
-void TranslateMenuBar(wxMenuBar* bar);

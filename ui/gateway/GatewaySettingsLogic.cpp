@@ -103,10 +103,10 @@ bool CEthernetPageLogic::Setting()
 
     const SNetworkSetting setting{"NetWork1", f.newIp, f.mask, f.gateway, f.dns};
     if (m_client.SetNetWorkParameter(GatewayEndpointAt(f.currentIp), setting) != 0) {
-        LogPageOutcome(EVENT_ERROR, 137, EthernetPageCaption());
+        LogPageOutcome(EVENT_ERROR, IDS_FAILED_TO_SET_PARAMETER, EthernetPageCaption());
         return false;
     }
-    LogPageOutcome(EVENT_INFO, 140, EthernetPageCaption());
+    LogPageOutcome(EVENT_INFO, IDS_SUCCEED_TO_SET_PARAMETER, EthernetPageCaption());
     // The web service keeps its port when the gateway moves to its new address.
     m_fields.currentIp = f.newIp + (current.port ? ":" + IntToText(*current.port) : std::string());
     m_profile.WriteString(kAdapter, "IP", m_fields.currentIp);
@@ -153,7 +153,7 @@ bool CSerialPageLogic::Refresh()
     CWaitCursor wait;
     std::vector<SSerialPortMode> ports;
     if (m_client.GetSerialPortParameter(ProfileEndpoint(m_profile), ports) != 0) {
-        LogPageOutcome(EVENT_ERROR, 138, SerialPageCaption());
+        LogPageOutcome(EVENT_ERROR, IDS_FAILED_TO_GET_PARAMETER, SerialPageCaption());
         return false;
     }
     for (const SSerialPortMode& port : ports) {
@@ -162,7 +162,7 @@ bool CSerialPageLogic::Refresh()
         else if (EqualsNoCase(port.name, "COM2"))
             m_com2 = ValidMode(port.mode);
     }
-    LogPageOutcome(EVENT_INFO, 141, SerialPageCaption());
+    LogPageOutcome(EVENT_INFO, IDS_SUCCEED_TO_GET_PARAMETER, SerialPageCaption());
     return true;
 }
 
@@ -175,10 +175,10 @@ bool CSerialPageLogic::Setting()
     CWaitCursor wait;
     const std::vector<SSerialPortMode> ports = {{"COM1", m_com1}, {"COM2", m_com2}};
     if (m_client.SetSerialPortParameter(ProfileEndpoint(m_profile), ports) != 0) {
-        LogPageOutcome(EVENT_ERROR, 137, SerialPageCaption());
+        LogPageOutcome(EVENT_ERROR, IDS_FAILED_TO_SET_PARAMETER, SerialPageCaption());
         return false;
     }
-    LogPageOutcome(EVENT_INFO, 140, SerialPageCaption());
+    LogPageOutcome(EVENT_INFO, IDS_SUCCEED_TO_SET_PARAMETER, SerialPageCaption());
     m_profile.WriteInt("Setting", "COM1", m_com1);
     m_profile.WriteInt("Setting", "COM2", m_com2);
     return true;
@@ -213,14 +213,14 @@ bool CTimePageLogic::Read()
     CWaitCursor wait;
     std::optional<SGatewayClock> clock;
     if (m_client.GetSystemTime(ProfileEndpoint(m_profile), clock) != 0) {
-        LogPageOutcome(EVENT_ERROR, 138, TimePageCaption());
+        LogPageOutcome(EVENT_ERROR, IDS_FAILED_TO_GET_PARAMETER, TimePageCaption());
         return false;
     }
     if (clock) {
         m_gatewayText = FormatWallClock(clock->dateTime);
         m_interval = clock->updateInterval;
     }
-    LogPageOutcome(EVENT_INFO, 141, TimePageCaption());
+    LogPageOutcome(EVENT_INFO, IDS_SUCCEED_TO_GET_PARAMETER, TimePageCaption());
     return true;
 }
 
@@ -229,10 +229,10 @@ bool CTimePageLogic::Write()
     CWaitCursor wait;
     const SGatewayClock clock{m_interval, LocalWallClockSeconds(m_now())};
     if (m_client.SetSystemTime(ProfileEndpoint(m_profile), clock) != 0) {
-        LogPageOutcome(EVENT_ERROR, 137, TimePageCaption());
+        LogPageOutcome(EVENT_ERROR, IDS_FAILED_TO_SET_PARAMETER, TimePageCaption());
         return false;
     }
-    LogPageOutcome(EVENT_INFO, 140, TimePageCaption());
+    LogPageOutcome(EVENT_INFO, IDS_SUCCEED_TO_SET_PARAMETER, TimePageCaption());
     return true;
 }
 
@@ -258,7 +258,7 @@ bool CSystemPageLogic::ReadMemoryStatus()
     CWaitCursor wait;
     std::optional<SMemoryStatus> memory;
     if (m_client.GetMemoryInfo(ProfileEndpoint(m_profile), memory) != 0) {
-        LogPageOutcome(EVENT_ERROR, 138, SystemPageCaption());
+        LogPageOutcome(EVENT_ERROR, IDS_FAILED_TO_GET_PARAMETER, SystemPageCaption());
         return false;
     }
     if (memory) {
@@ -266,7 +266,7 @@ bool CSystemPageLogic::ReadMemoryStatus()
         m_total = MemorySizeText(memory->totalBytes);
         m_used = MemorySizeText(memory->usedBytes);
     }
-    LogPageOutcome(EVENT_INFO, 141, SystemPageCaption());
+    LogPageOutcome(EVENT_INFO, IDS_SUCCEED_TO_GET_PARAMETER, SystemPageCaption());
     return true;
 }
 
@@ -274,7 +274,8 @@ bool CSystemPageLogic::RunCommand(GatewayCommand command)
 {
     struct Row {
         GatewayCommand command;
-        unsigned question, succeeded, failed;
+        unsigned question;  // 0: none
+        StringId succeeded, failed;
     };
     static constexpr Row kRows[] = {
         {GatewayCommand::Reboot, 0, IDS_SUCCEED_TO_REBOOT_GATEWAY, IDS_FAILED_TO_REBOOT_GATEWAY},

@@ -34,7 +34,7 @@ bool ModbusRtuOk(const CDoc& doc, const SModbusRtuChoice& choice)
         return true;
     const std::string owner = channel->GetParent() != nullptr ? channel->GetParent()->GetName() + "." : std::string();
     UserInterface().ShowMessage(
-        FormatText(LoadResString(61205), {IntToText(choice.ComPort + 1), owner + channel->GetName()}), UiIcon::Warning);
+        FormatText(LoadResString(IDS_COM_ALREADY_OCCUPIED_BY), {IntToText(choice.ComPort + 1), owner + channel->GetName()}), UiIcon::Warning);
     return false;
 }
 

@@ -263,7 +263,7 @@ void CPageSystem::ShowFields()
 
 COptionPropSheet::COptionPropSheet(wxWindow* parent, IGatewaySettingsClient& client, CProfile& profile,
                                    std::uint32_t updateInterval)
-    : wxPropertySheetDialog(parent, wxID_ANY, ToWx(LoadResString(134)))
+    : wxPropertySheetDialog(parent, wxID_ANY, ToWx(LoadResString(IDS_GATEWAY_PARAMETER_SETTING)))
 {
     CreateButtons(wxOK | wxCANCEL | wxAPPLY);
     wxBookCtrlBase* book = GetBookCtrl();
