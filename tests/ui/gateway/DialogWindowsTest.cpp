@@ -8,8 +8,8 @@
 
 #include "FakeSettingsClient.h"
 #include "support/FakeUserInterface.h"
-#include "support/UploadPacketPeer.h"
 #include "support/MonitorFakes.h"
+#include "support/UploadPacketPeer.h"
 #include "ui/WindowFixture.h"
 
 #include "model/StringTable.h"

@@ -6,6 +6,7 @@
 #include "model/StringTable.h"
 #include "platform/Profile.h"
 #include "support/RecordingSink.h"
+#include "support/ScratchDir.h"
 #include "ui/Translate.h"
 #include "ui/WxText.h"
 
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <unistd.h>
 
 namespace {
 
@@ -38,18 +38,14 @@ public:
 
 class LanguageTest : public ::testing::Test {
 protected:
-    LanguageTest()
-        : m_dir(std::filesystem::temp_directory_path() / ("velmora-lang-" + std::to_string(::getpid()))),
-          m_profile((m_dir / "Velmora.ini").string()), m_languages(m_loader)
+    LanguageTest() : m_dir(m_scratch.Path()), m_profile(m_scratch.File("Velmora.ini")), m_languages(m_loader)
     {
-        std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir / "Lang" / "fr_FR.mo");  // a folder, not a catalog
         for (const char* name : {"DE_de.MO", "ru_RU.mo", "xx_XX.mo", "it_IT.po", "pl_PL.mo.bak"})
             std::ofstream(m_dir / "Lang" / name) << "catalog";
         m_languages.SetLanguageDir((m_dir / "Lang").string());
     }
-    ~LanguageTest() override { std::filesystem::remove_all(m_dir); }
-
+    CScratchDir m_scratch{"velmora-lang"};
     std::filesystem::path m_dir;
     CProfile m_profile;
     CFakeLoader m_loader;
@@ -175,10 +171,10 @@ TEST(GermanCatalog, TranslatesMenusStringTableAndDialogsAndABrokenOneChangesNoth
     EXPECT_EQ(LoadResString(61205), "COM%d ist bereits von '%s' belegt");
     EXPECT_EQ(FromWx(Tr("A text nobody translated")), "A text nobody translated");
 
-    const std::string broken = (std::filesystem::temp_directory_path() / ("velmora-broken-" + std::to_string(::getpid()) + ".mo")).string();
+    CScratchDir scratch("velmora-broken-catalog");
+    const std::string broken = scratch.File("ru_RU.mo");
     std::ofstream(broken) << "not a catalog";
     EXPECT_FALSE(InstallCatalogFile(broken, "ru_RU", LoadEnglishString(10010)));
-    std::filesystem::remove(broken);
     EXPECT_EQ(LoadResString(134), "Gateway-Parameter einstellen");
 
     UninstallCatalog();

@@ -4,6 +4,7 @@
 
 #include "support/FakeUserInterface.h"
 #include "support/MonitorFakes.h"
+#include "support/ScratchDir.h"
 
 #include "model/Doc.h"
 #include "platform/Profile.h"
@@ -15,29 +16,22 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
 class LoginTest : public ::testing::Test {
 protected:
-    LoginTest()
-        : m_path((std::filesystem::temp_directory_path() / ("velmora-login-" + std::to_string(::getpid()) + ".ini")).string()),
-          m_profile(m_path), m_store(m_profile, {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN})
-    {
-    }
-    ~LoginTest() override { std::filesystem::remove(m_path); }
     std::string FileText() const
     {
-        std::ifstream in(m_path);
+        std::ifstream in(m_profile.Path());
         std::stringstream s;
         s << in.rdbuf();
         return s.str();
     }
 
-    std::string m_path;
-    CProfile m_profile;
-    CLoginStore m_store;
+    CScratchDir m_dir{"velmora-login"};
+    CProfile m_profile{m_dir.File("Velmora.ini")};
+    CLoginStore m_store{m_profile, {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN}};
     CFakeUserInterface m_ui;
 };
 

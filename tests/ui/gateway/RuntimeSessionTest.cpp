@@ -8,6 +8,7 @@
 #include "support/FakeUserInterface.h"
 #include "support/PostedWork.h"
 #include "support/RecordingSink.h"
+#include "support/ScratchDir.h"
 
 #include "gateway/ConfigDownload.h"
 #include "platform/Profile.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -23,20 +23,8 @@ const std::string kProject = std::string(VELMORA_BIN_DIR) + "/Sample.vmp";
 
 class RuntimeSessionTest : public ::testing::Test {
 protected:
-    RuntimeSessionTest()
-        : m_path((std::filesystem::temp_directory_path() /
-                  ("velmora-session-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini"))
-                     .string()),
-          m_profile(m_path)
-    {
-        SetAppProfile(&m_profile);
-    }
-    ~RuntimeSessionTest() override
-    {
-        SetAppProfile(nullptr);
-        std::filesystem::remove(m_path);
-    }
+    RuntimeSessionTest() { SetAppProfile(&m_profile); }
+    ~RuntimeSessionTest() override { SetAppProfile(nullptr); }
     static std::string AddressOf(const CRunningRuntime& runtime)
     {
         return "127.0.0.1:" + std::to_string(runtime.Endpoint().m_nLocalPort);
@@ -47,8 +35,8 @@ protected:
         return received && received->Root() ? received->Root()->Driver_.size() : 0;
     }
 
-    std::string m_path;
-    CProfile m_profile;
+    CScratchDir m_dir{"velmora-session"};
+    CProfile m_profile{m_dir.File("Velmora.ini")};
     CSoapGatewaySettingsClient m_client;
     CFakeUserInterface m_ui;
     RecordingSink m_sink;

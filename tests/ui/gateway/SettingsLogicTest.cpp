@@ -6,6 +6,7 @@
 #include "FakeSettingsClient.h"
 #include "support/FakeUserInterface.h"
 #include "support/RecordingSink.h"
+#include "support/ScratchDir.h"
 
 #include "gateway/ProductIdentity.h"
 #include "model/Doc.h"
@@ -15,25 +16,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
 class SettingsLogicTest : public ::testing::Test {
 protected:
-    SettingsLogicTest()
-        : m_path((std::filesystem::temp_directory_path() /
-                  ("velmora-settings-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini"))
-                     .string()),
-          m_profile(m_path)
-    {
-        m_profile.WriteString("Adapter", "IP", "10.0.0.5");
-    }
-    ~SettingsLogicTest() override { std::filesystem::remove(m_path); }
+    SettingsLogicTest() { m_profile.WriteString("Adapter", "IP", "10.0.0.5"); }
 
-    std::string m_path;
-    CProfile m_profile;
+    CScratchDir m_dir{"velmora-settings"};
+    CProfile m_profile{m_dir.File("Velmora.ini")};
     CFakeSettingsClient m_client;
     CFakeUserInterface m_ui;
     RecordingSink m_sink;

@@ -6,6 +6,7 @@
 #include "support/FakeUserInterface.h"
 #include "support/PostedWork.h"
 #include "support/RecordingSink.h"
+#include "support/ScratchDir.h"
 #include "support/UploadPacketPeer.h"
 
 #include "gateway/ProductIdentity.h"
@@ -43,7 +44,6 @@ class UploadLogicTest : public ::testing::Test {
 protected:
     UploadLogicTest()
     {
-        m_path = (std::filesystem::temp_directory_path() / ("velmora-upload-logic-" + std::to_string(::getpid()) + ".vmp")).string();
         std::ofstream file(m_path, std::ios::binary);
         file << std::string(2500, 'p');
         m_peer.Start([this](const CUploadPacketFields& f, const CUdpEndpoint& from) {
@@ -53,9 +53,8 @@ protected:
         m_options.Port = m_peer.Port();
         m_options.AckTimeout = std::chrono::milliseconds(3000);
     }
-    ~UploadLogicTest() override { std::filesystem::remove(m_path); }
-
-    std::string m_path;
+    CScratchDir m_dir{"velmora-upload-logic"};
+    std::string m_path = m_dir.File("Project.vmp");
     CUploadPacketPeer m_peer;
     std::atomic<int> m_packets{0};
     CUploadOptions m_options;
