@@ -97,9 +97,7 @@ bool CUploadDialogLogic::Upload(const std::string& ipText, ProgressFn progress, 
         });
     if (!started) {
         m_busy = false;
-        CUploadResult failed;
-        failed.Error = "the transfer could not be started";
-        Report(failed);
+        Report(CUploadResult{});  // the worker could not be started: a plain failure
     }
     return started;
 }
