@@ -67,9 +67,10 @@ int main(int argc, char** argv)
             lock.lock();
         }
     });
+    // The first message is there before any request can ask for the messages.
+    state.Messages().AddInformation("VelmoraRunTime is running", state.Parameters().Now());
     server.Start();
     upload.Start();
-    state.Messages().AddInformation("VelmoraRunTime is running", state.Parameters().Now());
 
     int received = 0;
     sigwait(&signals, &received);
