@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -58,13 +59,13 @@ public:
     void Join();
 
 private:
-    CUploadResult Transfer(const CUploadQueue& queue, const std::string& ipText, const CUploadOptions& options,
-                           const ProgressFn& progress);
-    bool IsCancelled();
+    // A fresh cancel source for the transfer about to begin; its token ends that transfer.
+    std::stop_token NewTransfer();
+    static CUploadResult Transfer(const std::stop_token& cancel, const CUploadQueue& queue, const std::string& ipText,
+                                  const CUploadOptions& options, const ProgressFn& progress);
 
-    std::mutex m_mutex;
-    CUdpSocket* m_pSocket = nullptr;  // the socket of the running transfer; Cancel wakes it
-    bool m_cancel = false;
-    std::thread m_worker;
+    std::mutex m_mutex;        // guards m_cancel
+    std::stop_source m_cancel; // of the transfer that runs or ran last
+    std::jthread m_worker;
     CUploadQueue m_workerQueue;
 };

@@ -12,8 +12,6 @@
 #include "ui/CommandIds.h"
 #include "ui/UploadGate.h"
 
-#include <wx/app.h>
-
 #include <filesystem>
 
 namespace {
@@ -41,18 +39,12 @@ std::string HostOf(const std::string& address)
 } // namespace
 
 CGatewayCommands::CGatewayCommands(CDoc& doc, std::function<bool()> saveProject)
-    : m_doc(doc), m_save(std::move(saveProject)), m_fetch(FetchFromGateway),
-      m_self(std::make_shared<CGatewayCommands*>(this))
+    : m_doc(doc), m_save(std::move(saveProject)), m_fetch(FetchFromGateway)
 {
-    m_post = [](std::function<void()> work) {
-        if (wxTheApp != nullptr)
-            wxTheApp->CallAfter(std::move(work));
-    };
 }
 
 CGatewayCommands::~CGatewayCommands()
 {
-    m_self.reset();
     m_upload.Cancel();
     m_upload.Join();
     JoinWorker();
@@ -69,15 +61,6 @@ CGatewayEndpoint CGatewayCommands::GatewayEndpoint()
     if (const CProfile* profile = AppProfile())
         return ReadGatewayEndpoint(*profile, GatewayMode::Remote, 2);
     return CGatewayEndpoint{};
-}
-
-void CGatewayCommands::Post(std::function<void()> work)
-{
-    std::weak_ptr<CGatewayCommands*> weak = m_self;
-    m_post([weak, work = std::move(work)] {
-        if (weak.lock())
-            work();
-    });
 }
 
 void CGatewayCommands::Finish()
@@ -117,10 +100,10 @@ bool CGatewayCommands::Download()
     if (m_showStatus)
         m_showStatus(FormatText("Downloading the project from %s...", {endpoint.m_strRemoteAddress}));
     Fetch fetch = m_fetch;
-    m_download = std::thread([this, endpoint, fetch] {
+    m_download = std::thread([this, endpoint, fetch, poster = m_anchor.Poster()] {
         // Worker: only the network call; the project is replaced on the GUI thread.
         std::function<bool(CDoc&)> apply = fetch ? fetch(endpoint) : std::function<bool(CDoc&)>{};
-        Post([this, apply] {
+        poster.Post([this, apply] {
             if (apply)
                 apply(m_doc);
             Finish();
@@ -167,16 +150,16 @@ bool CGatewayCommands::Upload()
         m_showStatus(FormatText("Uploading '%s' to %s...", {path, host}));
     const bool started = m_upload.Start(
         queue, host, m_uploadOptions,
-        [this, path](std::size_t acknowledged, std::size_t total) {
-            Post([this, path, acknowledged, total] {
+        [this, path, poster = m_anchor.Poster()](std::size_t acknowledged, std::size_t total) {
+            poster.Post([this, path, acknowledged, total] {
                 if (m_showStatus)
                     m_showStatus(FormatText("Uploading '%s': %d of %d packets",
                                             {path, IntToText(static_cast<int>(acknowledged)),
                                              IntToText(static_cast<int>(total))}));
             });
         },
-        [this, path](const CUploadResult& result) {
-            Post([this, path, result] {
+        [this, path, poster = m_anchor.Poster()](const CUploadResult& result) {
+            poster.Post([this, path, result] {
                 if (result.Succeeded) {
                     LogEvent(EVENT_INFO, FormatText("Succeed to upload '%s' project!", {path}));
                 } else {

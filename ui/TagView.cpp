@@ -11,7 +11,6 @@
 #include "ui/TagColumns.h"
 #include "ui/WxText.h"
 
-#include <wx/app.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -37,7 +36,7 @@ int StoredColumnWidth(const CProfile* profile, int column, int def)
 CTagView::CTagView(wxWindow* parent, CDoc& doc, IGatewayClient& client)
     : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES | wxLC_VRULES | wxBORDER_SIMPLE | wxWANTS_CHARS),
-      m_doc(doc), m_client(client), m_timer(this), m_self(std::make_shared<CTagView*>(this))
+      m_doc(doc), m_client(client), m_timer(this)
 {
     const CProfile* profile = AppProfile();
     for (int column = 0; column < kTagColumnCount; ++column)
@@ -59,15 +58,9 @@ CTagView::CTagView(wxWindow* parent, CDoc& doc, IGatewayClient& client)
 
     m_doc.Subscribe(this);
 
-    std::weak_ptr<CTagView*> weak = m_self;
-    m_thread = std::make_unique<CMonitorThread>(m_client, [weak](SReadOutcome outcome) {
+    m_thread = std::make_unique<CMonitorThread>(m_client, [poster = m_anchor.Poster(), this](SReadOutcome outcome) {
         // Worker thread: only the hand-over to the GUI thread happens here.
-        if (wxTheApp == nullptr)
-            return;
-        wxTheApp->CallAfter([weak, outcome = std::move(outcome)] {
-            if (auto view = weak.lock())
-                (*view)->OnReadOutcome(outcome);
-        });
+        poster.Post([this, outcome = std::move(outcome)] { OnReadOutcome(outcome); });
     });
     HandOverItems();
     m_thread->Start();
@@ -79,7 +72,6 @@ CTagView::~CTagView()
     m_timer.Stop();
     StoreLayout();
     m_thread->Stop();
-    m_self.reset();
     m_doc.Unsubscribe(this);
 }
 

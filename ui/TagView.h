@@ -6,6 +6,7 @@
 
 #include "model/DocObserver.h"
 #include "ui/CommandTarget.h"
+#include "ui/GuiPost.h"
 #include "ui/MonitorThread.h"
 
 #include <wx/listctrl.h>
@@ -94,9 +95,9 @@ private:
     int m_sortOrder = 0;
     int m_updateInterval = 1000;
     wxTimer m_timer;
+    // The worker's outcomes reach the view only while this lives.
+    CGuiAnchor m_anchor;
     std::unique_ptr<CMonitorThread> m_thread;
-    // The worker's outcomes reach the view through this: a weak reference dropped with the view.
-    std::shared_ptr<CTagView*> m_self;
     PostWrite m_postWrite;
     AskValue m_askValue;
     std::function<void()> m_beforeTick;

@@ -76,7 +76,7 @@ public:
 // The GUI thread of the tests: posted work waits here until the test runs it.
 class CGuiQueue {
 public:
-    CGatewayCommands::PostToGui Poster()
+    GuiDispatch Poster()
     {
         return [this](std::function<void()> work) {
             std::lock_guard lock(m_mutex);
