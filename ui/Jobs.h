@@ -9,24 +9,19 @@
 
 class CDoc;
 
-enum JobKind : int { JOB_TAG_VALUE = 1, JOB_TAG_WRITE = 2, JOB_MESSAGE = 3 };
-
 class CJob {
 public:
     virtual ~CJob() = default;
     // Performs the job; failures are reported by the job itself (event log), never thrown.
     virtual void Execute() = 0;
-    virtual int GetKind() const = 0;
 };
 
-// Applies one value read from the gateway to its tag, found by its dotted item id (GUI thread).
-class CTagValueJob : public CJob {
+// One value read from the gateway for its tag, found by its dotted item id; applied on the GUI
+// thread to the document it is given.
+class CTagValueJob {
 public:
     // Without a time the value is stamped with the time now.
     CTagValueJob(std::string itemId, std::string value, std::uint16_t quality, std::optional<std::time_t> time);
-    // Applies the value to the tag of g_pDoc; nothing without a document.
-    void Execute() override;
-    int GetKind() const override { return JOB_TAG_VALUE; }
     // Sets value, quality and the stored time text on the tag the id names; an id that names no
     // tag changes nothing.
     void ApplyTo(CDoc& doc) const;
@@ -45,7 +40,6 @@ public:
 
     CTagWriteJob(Writer writer, std::string itemId, std::string value);
     void Execute() override;
-    int GetKind() const override { return JOB_TAG_WRITE; }
 
     const std::string& ItemId() const { return m_itemId; }
     const std::string& Value() const { return m_value; }
@@ -63,7 +57,6 @@ class CMessageJob : public CJob {
 public:
     CMessageJob(std::string kind, std::string message);
     void Execute() override;
-    int GetKind() const override { return JOB_MESSAGE; }
 
     // The event-log entry type and text the message becomes.
     static std::pair<int, std::string> EntryFor(const std::string& kind, const std::string& message);

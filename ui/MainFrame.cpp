@@ -448,8 +448,6 @@ bool CMainFrame::HandlesOwnCommand(int id) const
     case ID_VIEW_STATUS_BAR:
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
-    case ID_TOOLS_MONITOR_LOCAL:
-    case ID_TOOLS_MONITOR_REMOTE:
         return true;
     default:
         return false;
@@ -482,12 +480,6 @@ bool CMainFrame::ExecuteOwnCommand(int id)
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
         ActivateNextPane(nullptr, id == ID_PREV_PANE);
-        return true;
-    case ID_TOOLS_MONITOR_LOCAL:
-    case ID_TOOLS_MONITOR_REMOTE:
-        // The enabling rule keeps these off while monitoring; the check here covers a stale menu.
-        if (!g_bMonitoring)
-            g_nMonitorMode = id == ID_TOOLS_MONITOR_LOCAL ? 1 : 0;
         return true;
     default:
         return false;
