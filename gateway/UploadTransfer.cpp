@@ -14,17 +14,17 @@ const char* KindName(std::uint8_t kind)
     }
 }
 
-void MarkCancelled(CUploadResult& result)
+void MarkCancelled(CUploadOutcome& outcome, std::string& error)
 {
-    result.Cancelled = true;
-    result.Error = "the upload was cancelled";
+    outcome.m_cancelled = true;
+    error = "the upload was cancelled";
 }
 
 // Sends the packets one after another, each after the acknowledgement of the one before; records
-// how far it got and why it stopped in the result.
+// how far it got in the outcome and why it stopped in the error.
 void SendAll(const std::stop_token& cancel, CUdpSocket& socket, const CUdpEndpoint& target,
              const std::vector<CUploadPacket>& packets, const CUploadOptions& options,
-             const CUploadTransfer::ProgressFn& progress, CUploadResult& result)
+             const CUploadTransfer::ProgressFn& progress, CUploadOutcome& outcome, std::string& error)
 {
     // A cancel wakes the wait for an acknowledgement (the callback ends before the socket closes).
     std::stop_callback wakeOnCancel(cancel, [&socket] { socket.Wake(); });
@@ -40,10 +40,10 @@ void SendAll(const std::stop_token& cancel, CUdpSocket& socket, const CUdpEndpoi
             left = socket.ReceiveFrom(datagram, from, std::chrono::milliseconds(0));
         } while (left == UdpReceive::Datagram || left == UdpReceive::Discarded);
         if (cancel.stop_requested()) {
-            MarkCancelled(result);
+            MarkCancelled(outcome, error);
             break;
         }
-        if (!socket.SendTo(target, packet.Data(), packet.Length(), result.Error))
+        if (!socket.SendTo(target, packet.Data(), packet.Length(), error))
             break;
         const auto deadline = std::chrono::steady_clock::now() + options.AckTimeout;
         bool acknowledged = false;
@@ -63,19 +63,19 @@ void SendAll(const std::stop_token& cancel, CUdpSocket& socket, const CUdpEndpoi
         }
         if (!acknowledged) {
             if (cancel.stop_requested()) {
-                MarkCancelled(result);
+                MarkCancelled(outcome, error);
             } else if (failed) {
-                result.Error = "receiving the acknowledgement failed";
+                error = "receiving the acknowledgement failed";
             } else {
-                result.Error = std::string("the gateway did not acknowledge the ") + KindName(packet.Kind()) +
+                error = std::string("the gateway did not acknowledge the ") + KindName(packet.Kind()) +
                                " packet " + std::to_string(packet.Sequence()) + " within " +
                                std::to_string(options.AckTimeout.count()) + " ms";
             }
             break;
         }
-        ++result.Acknowledged;
+        ++outcome.m_acknowledged;
         if (progress)
-            progress(result.Acknowledged, result.Total);
+            progress(outcome.m_acknowledged, outcome.m_total);
     }
 }
 
@@ -89,7 +89,7 @@ CUploadTransfer::~CUploadTransfer()
     Join();
 }
 
-CUploadResult CUploadTransfer::Run(const CUploadQueue& queue, const std::string& ipText,
+CUploadOutcome CUploadTransfer::Run(const CUploadQueue& queue, const std::string& ipText,
                                    const CUploadOptions& options, const ProgressFn& progress)
 {
     return Transfer(NewTransfer(), queue, ipText, options, progress);
@@ -104,7 +104,7 @@ bool CUploadTransfer::Start(const CUploadQueue& queue, const std::string& ipText
     try {
         m_worker = std::jthread([this, cancel = NewTransfer(), ipText, options, progress = std::move(progress),
                                  done = std::move(done)] {
-            const CUploadResult result = Transfer(cancel, m_workerQueue, ipText, options, progress);
+            const CUploadOutcome result = Transfer(cancel, m_workerQueue, ipText, options, progress);
             if (done)
                 done(result);
         });
@@ -133,33 +133,36 @@ void CUploadTransfer::Join()
         m_worker.join();
 }
 
-CUploadResult CUploadTransfer::Transfer(const std::stop_token& cancel, const CUploadQueue& queue,
-                                        const std::string& ipText, const CUploadOptions& options,
-                                        const ProgressFn& progress)
+CUploadOutcome CUploadTransfer::Transfer(const std::stop_token& cancel, const CUploadQueue& queue,
+                                         const std::string& ipText, const CUploadOptions& options,
+                                         const ProgressFn& progress)
 {
-    CUploadResult result;
+    CUploadOutcome outcome;
     const auto& packets = queue.Packets();
-    result.Total = packets.size();
+    outcome.m_total = packets.size();
+    std::string error;
+    const auto failed = [&outcome, &error] {
+        outcome.m_result = Result::Failure(std::move(error));
+        return outcome;
+    };
     if (packets.empty()) {
-        result.Error = "there is nothing to upload";
-        return result;
+        error = "there is nothing to upload";
+        return failed();
     }
     std::uint32_t address = 0;
-    if (!ParseUnicastIPv4(ipText, address, result.Error))
-        return result;
-
+    if (!ParseUnicastIPv4(ipText, address, error))
+        return failed();
     CUdpSocket socket;
-    if (!socket.Open(result.Error))
-        return result;
-    const CUdpEndpoint target{address, options.Port};
+    if (!socket.Open(error))
+        return failed();
     if (cancel.stop_requested()) {
-        MarkCancelled(result);
-        return result;
+        MarkCancelled(outcome, error);
+        return failed();
     }
-    SendAll(cancel, socket, target, packets, options, progress, result);
+    SendAll(cancel, socket, CUdpEndpoint{address, options.Port}, packets, options, progress, outcome, error);
     socket.Close();
-    result.Succeeded = result.Acknowledged == result.Total;
-    if (result.Succeeded)
-        result.Error.clear();
-    return result;
+    if (outcome.m_acknowledged != outcome.m_total)
+        return failed();
+    outcome.m_result = Result::Success();
+    return outcome;
 }

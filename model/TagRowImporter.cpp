@@ -49,10 +49,9 @@ bool CTagRowImporter::NoCaseLess::operator()(std::string_view a, std::string_vie
     return CompareNoCase(a, b) < 0;
 }
 
-CTagImportResult CTagRowImporter::Finish()
+CTagImport CTagRowImporter::Finish()
 {
-    CTagImportResult result;
-    result.m_read = true;
+    CTagImport result;
     result.m_updated = m_updated;
     for (const auto& tag : m_new)
         result.m_added.push_back(tag.get());

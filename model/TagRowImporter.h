@@ -24,8 +24,8 @@ public:
     CTagItem* TagForName(const std::string& name);
     // Registers the row's tag at its Modbus area and address.
     void Register(CTagItem& tag);
-    // Appends the new tags to the group and gives the result (m_read true).
-    CTagImportResult Finish();
+    // Appends the new tags to the group and gives the result (its result ok).
+    CTagImport Finish();
 
 private:
     struct NoCaseLess {

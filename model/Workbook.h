@@ -2,6 +2,8 @@
 // The compound file is libgsf's; the records are written and read here. Text is UTF-8.
 #pragma once
 
+#include "platform/Result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -15,16 +17,6 @@ inline constexpr int kWorkbookMaxRows = 65536;
 inline constexpr int kWorkbookMaxColumns = 256;
 // Longest cell text the format's readers accept, in UTF-16 units.
 inline constexpr std::size_t kWorkbookMaxTextUnits = 32767;
-
-// The outcome of saving or loading: ok, or what went wrong and where (the stream offset when the
-// fault lies inside the workbook stream).
-struct CWorkbookResult {
-    bool m_ok = true;
-    std::string m_error;
-    explicit operator bool() const { return m_ok; }
-    static CWorkbookResult Success() { return {}; }
-    static CWorkbookResult Failure(std::string error) { return {false, std::move(error)}; }
-};
 
 // One cell as read: empty, a number or a text. Boolean and error cells read as empty.
 class CWorkbookCell {
@@ -72,7 +64,7 @@ public:
     std::string BuildStream() const;
     // Writes the compound file to the path, replacing a file there; fails with the reason when
     // there is no sheet or the file cannot be written.
-    CWorkbookResult Save(const std::string& path) const;
+    Result Save(const std::string& path) const;
 
 private:
     struct Cell {
@@ -93,10 +85,11 @@ private:
 class CWorkbookReader {
 public:
     // Loads the file; on failure the reader is empty and the result names the fault (a missing
-    // or foreign file, no workbook stream, an older or encrypted workbook, a broken record).
-    CWorkbookResult Open(const std::string& path);
+    // or foreign file, no workbook stream, an older or encrypted workbook, a broken record) and,
+    // for a fault inside the workbook stream, its offset there as where.
+    Result Open(const std::string& path);
     // Loads from the bytes of a workbook stream; failures as Open.
-    CWorkbookResult OpenStream(std::string_view stream);
+    Result OpenStream(std::string_view stream);
 
     int SheetCount() const { return static_cast<int>(m_sheets.size()); }
     // The sheet's name; empty when there is no such sheet.

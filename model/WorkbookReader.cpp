@@ -482,17 +482,17 @@ void CWorkbookReader::Clear()
     m_strings.clear();
 }
 
-CWorkbookResult CWorkbookReader::OpenStream(std::string_view stream)
+Result CWorkbookReader::OpenStream(std::string_view stream)
 {
     Clear();
     try {
         CBiffStreamParser(*this, stream).Run();
     } catch (const CBiffFault& fault) {
         Clear();
-        return CWorkbookResult::Failure(fault.m_what + " (at offset " +
-                                        IntToText(static_cast<long long>(fault.m_offset)) + ")");
+        return Result::Failure(fault.m_what + " (at offset " + IntToText(static_cast<long long>(fault.m_offset)) + ")",
+                               fault.m_offset);
     }
-    return CWorkbookResult::Success();
+    return Result::Success();
 }
 
 namespace {
@@ -517,17 +517,17 @@ struct CGObjectRef {
 
 } // namespace
 
-CWorkbookResult CWorkbookReader::Open(const std::string& path)
+Result CWorkbookReader::Open(const std::string& path)
 {
     Clear();
     GError* error = nullptr;
     GsfInput* file = gsf_input_stdio_new(path.c_str(), &error);
     if (!file)
-        return CWorkbookResult::Failure(path + ": " + TakeErrorText(error, "cannot be opened"));
+        return Result::Failure(path + ": " + TakeErrorText(error, "cannot be opened"));
     CGObjectRef fileRef{file};
     GsfInfile* ole = gsf_infile_msole_new(file, &error);
     if (!ole)
-        return CWorkbookResult::Failure(path + ": not an Excel 97-2003 workbook (" +
+        return Result::Failure(path + ": not an Excel 97-2003 workbook (" +
                                         TakeErrorText(error, "no compound file") + ")");
     CGObjectRef oleRef{ole};
 
@@ -541,24 +541,25 @@ CWorkbookResult CWorkbookReader::Open(const std::string& path)
             older = true;
     }
     if (!child)
-        return CWorkbookResult::Failure(path + (older ? ": an Excel 5.0/95 workbook, which is not read"
+        return Result::Failure(path + (older ? ": an Excel 5.0/95 workbook, which is not read"
                                                       : ": the compound file holds no workbook stream"));
     CGObjectRef childRef{child};
 
     const gsf_off_t size = gsf_input_size(child);
     // The stream's bytes must all be in the file: a larger declared size is a damaged directory.
     if (size < 0 || size > gsf_input_size(file))
-        return CWorkbookResult::Failure(path + ": the workbook stream's size is larger than the file");
+        return Result::Failure(path + ": the workbook stream's size is larger than the file");
     std::string stream(static_cast<std::size_t>(size), '\0');
     std::size_t done = 0;
     while (done < stream.size()) {
         std::size_t chunk = std::min<std::size_t>(stream.size() - done, 65536);
         if (!gsf_input_read(child, chunk, reinterpret_cast<guint8*>(stream.data() + done)))
-            return CWorkbookResult::Failure(path + ": the workbook stream cannot be read at offset " +
-                                            IntToText(static_cast<long long>(done)));
+            return Result::Failure(path + ": the workbook stream cannot be read at offset " +
+                                       IntToText(static_cast<long long>(done)),
+                                   done);
         done += chunk;
     }
-    CWorkbookResult result = OpenStream(stream);
+    Result result = OpenStream(stream);
     if (!result)
         result.m_error = path + ": " + result.m_error;
     return result;

@@ -361,16 +361,16 @@ std::string GsfErrorText(GError* error, const char* fallback)
 
 } // namespace
 
-CWorkbookResult CWorkbookWriter::Save(const std::string& path) const
+Result CWorkbookWriter::Save(const std::string& path) const
 {
     if (m_sheets.empty())
-        return CWorkbookResult::Failure("the workbook has no sheet");
+        return Result::Failure("the workbook has no sheet");
     const std::string stream = BuildStream();
 
     GError* error = nullptr;
     GsfOutput* file = gsf_output_stdio_new(path.c_str(), &error);
     if (!file)
-        return CWorkbookResult::Failure(path + ": " + GsfErrorText(error, "cannot be created"));
+        return Result::Failure(path + ": " + GsfErrorText(error, "cannot be created"));
     GsfOutfile* ole = gsf_outfile_msole_new(file);
     GsfOutput* child = gsf_outfile_new_child(ole, "Workbook", FALSE);
     bool ok = child && gsf_output_write(child, stream.size(), reinterpret_cast<const guint8*>(stream.data()));
@@ -389,6 +389,6 @@ CWorkbookResult CWorkbookWriter::Save(const std::string& path) const
     }
     g_object_unref(file);
     if (!ok)
-        return CWorkbookResult::Failure(path + ": " + failure);
-    return CWorkbookResult::Success();
+        return Result::Failure(path + ": " + failure);
+    return Result::Success();
 }

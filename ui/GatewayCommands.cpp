@@ -158,14 +158,14 @@ bool CGatewayCommands::Upload()
                                              IntToText(static_cast<int>(total))}));
             });
         },
-        [this, path, poster = m_anchor.Poster()](const CUploadResult& result) {
+        [this, path, poster = m_anchor.Poster()](const CUploadOutcome& result) {
             poster.Post([this, path, result] {
-                if (result.Succeeded) {
+                if (result.m_result) {
                     LogEvent(EVENT_INFO, FormatText("Succeed to upload '%s' project!", {path}));
                 } else {
                     LogEvent(EVENT_ERROR, FormatText("Failed to upload '%s' project!", {path}));
-                    if (!result.Error.empty())
-                        LogEvent(EVENT_ERROR, result.Error);
+                    if (!result.m_result.m_error.empty())
+                        LogEvent(EVENT_ERROR, result.m_result.m_error);
                 }
                 Finish();
             });

@@ -152,7 +152,7 @@ TEST(ClipboardRecords, DeviceWithTagsGroupsAndSpansRoundTrips)
 
     const int itemsBefore = g_nTotalItems;
     auto read = ReadDeviceBlock(block, *channel, project.Context());
-    ASSERT_TRUE(read) << read.m_error;
+    ASSERT_TRUE(read) << read.m_result.m_error;
     EXPECT_EQ(g_nTotalItems - itemsBefore, 4);  // every tag read is counted
     CDevice& device = *read.m_value;
     EXPECT_EQ(device.GetParent(), channel);
@@ -296,7 +296,7 @@ TEST(ClipboardRecords, DamagedBlocksAreRefusedWhole)
     for (std::size_t length = 0; length < block.size(); ++length) {
         auto read = ReadDriverBlock(std::span(block.data(), length), project.Context());
         ASSERT_FALSE(read) << "prefix of " << length << " bytes";
-        EXPECT_LE(read.m_offset, length);
+        EXPECT_LE(read.m_result.m_where, length);
     }
     EXPECT_EQ(g_nTotalItems, itemsBefore);
     EXPECT_TRUE(TableIsEmpty(project.table));

@@ -31,7 +31,7 @@ struct RowsTree {
         group->SetName("Grp");
     }
     // Imports the rows, after the tag list's header line, into the group.
-    CTagImportResult Import(const std::string& rows)
+    CTagImport Import(const std::string& rows)
     {
         return group->ImportCsv(std::string(kTagCsvHeader) + "\r\n" + rows, table);
     }
