@@ -228,7 +228,7 @@ void SaveTags(const CGroup& group, CByteWriter& out)
 
 // --- the records' own forms ---
 
-void TagScaling::Write(CByteWriter& out) const
+void CTagScaling::Write(CByteWriter& out) const
 {
     out.WriteDouble(MinRawRange);
     out.WriteDouble(MaxRawRange);
@@ -236,7 +236,7 @@ void TagScaling::Write(CByteWriter& out) const
     out.WriteDouble(MaxEngRange);
 }
 
-bool TagScaling::Read(CByteReader& in)
+bool CTagScaling::Read(CByteReader& in)
 {
     if (in.Failed() || in.Remaining() < 32) {
         in.Fail();

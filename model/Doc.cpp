@@ -108,7 +108,7 @@ bool CDoc::HasObserver(IDocObserver* observer) const
     return std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end();
 }
 
-void CDoc::UpdateAllViews(IDocObserver* sender, int hint, const DocUpdate& record)
+void CDoc::UpdateAllViews(IDocObserver* sender, int hint, const CDocUpdate& record)
 {
     const std::vector<IDocObserver*> observers = m_observers;
     for (IDocObserver* observer : observers)
@@ -410,7 +410,7 @@ bool CDoc::CheckComPorts() const
 bool CDoc::LinkModbusRegisters()
 {
     // Internal variables are placed when they are read and are not part of the check.
-    ModbusLinkSummary summary;
+    CModbusLinkSummary summary;
     const bool ok = ::LinkModbusRegisters(m_drivers, nullptr, m_slaveTable, summary);
     SaveHistory = summary.SaveHistory;
     BO = summary.BO;

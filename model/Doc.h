@@ -44,7 +44,7 @@ public:
     // Removes the observer; safe during a notification and for one never subscribed.
     void Unsubscribe(IDocObserver* observer);
     // Delivers the hint to every subscribed observer except the sender, in subscription order.
-    void UpdateAllViews(IDocObserver* sender, int hint, const DocUpdate& record = {});
+    void UpdateAllViews(IDocObserver* sender, int hint, const CDocUpdate& record = {});
 
     // --- the tree ------------------------------------------------------------------------
     CNodeList& Drivers() { return m_drivers; }

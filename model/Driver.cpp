@@ -49,7 +49,7 @@ CChannel* CDriver::FindChannel(std::string_view name) const
 
 int CDriver::FindRegID(std::string_view registerName) const
 {
-    for (const RegDef& def : RegDefs)
+    for (const CRegDef& def : RegDefs)
         if (EqualsNoCase(def.RegName, registerName))
             return def.RegID;
     return 0;

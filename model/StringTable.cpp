@@ -7,13 +7,13 @@
 
 namespace {
 
-struct Entry {
+struct CEntry {
     unsigned id;
     const char* text;
 };
 
 // One section per part of the program; within a section, by identifier.
-constexpr Entry kEnglish[] = {
+constexpr CEntry kEnglish[] = {
     // Model, gateway, monitoring, application and main window.
 
     {100, "OLE initialization failed.  Make sure that the OLE libraries are the correct version."},
@@ -101,7 +101,7 @@ std::map<unsigned, std::string> g_catalog;
 
 std::string LoadEnglishString(unsigned id)
 {
-    for (const Entry& e : kEnglish)
+    for (const CEntry& e : kEnglish)
         if (e.id == id)
             return e.text;
     return {};

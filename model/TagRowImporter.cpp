@@ -44,7 +44,7 @@ void CTagRowImporter::Register(CTagItem& tag)
     tag.RegisterModbusAddress(m_table);
 }
 
-bool CTagRowImporter::NoCaseLess::operator()(std::string_view a, std::string_view b) const
+bool CTagRowImporter::CNoCaseLess::operator()(std::string_view a, std::string_view b) const
 {
     return CompareNoCase(a, b) < 0;
 }
@@ -66,7 +66,7 @@ void ApplyRegisterType(CTagItem& tag)
     const CDriver* driver = parent ? parent->GetDriver() : nullptr;
     if (!driver)
         return;
-    for (const RegDef& def : driver->RegDefs)
+    for (const CRegDef& def : driver->RegDefs)
         if (def.RegID == tag.RegisterID) {
             tag.Writable = def.Writable;
             tag.Digital = def.IsDigital;

@@ -9,7 +9,7 @@ CTagImport Adopt(CDoc& doc, CTagImport result)
     if (!result.m_result)
         return result;
     if (!result.m_added.empty())
-        doc.UpdateAllViews(nullptr, HINT_TAGS_ADDED, DocUpdate{nullptr, result.m_added});
+        doc.UpdateAllViews(nullptr, HINT_TAGS_ADDED, CDocUpdate{nullptr, result.m_added});
     doc.SetModified(true);
     return result;
 }

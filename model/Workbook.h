@@ -67,18 +67,18 @@ public:
     Result Save(const std::string& path) const;
 
 private:
-    struct Cell {
+    struct CCell {
         bool m_isText = false;
         double m_number = 0;
         std::u16string m_text;
     };
-    struct Sheet {
+    struct CSheet {
         std::string m_name;
-        std::map<std::uint32_t, Cell> m_cells;  // key: row * 256 + column
+        std::map<std::uint32_t, CCell> m_cells;  // key: row * 256 + column
     };
-    Sheet* FindSheet(int sheet, int row, int col);
+    CSheet* FindSheet(int sheet, int row, int col);
 
-    std::vector<Sheet> m_sheets;
+    std::vector<CSheet> m_sheets;
 };
 
 // Loads a workbook: its worksheets (charts and macro sheets are left out) and their cell values.
@@ -104,22 +104,22 @@ public:
 private:
     // Cells keep an index into m_strings rather than a copy, so that a small record referring to
     // a long shared string costs no more than its own bytes.
-    struct StoredCell {
+    struct CStoredCell {
         CWorkbookCell::Kind m_kind = CWorkbookCell::Kind::Empty;
         double m_number = 0;
         std::uint32_t m_string = 0;
     };
-    struct Sheet {
+    struct CSheet {
         std::string m_name;
         std::uint32_t m_offset = 0;
         int m_rows = 0;
         int m_columns = 0;
-        std::map<std::uint32_t, StoredCell> m_cells;  // key: row * 256 + column
+        std::map<std::uint32_t, CStoredCell> m_cells;  // key: row * 256 + column
     };
     friend class CBiffStreamParser;
 
     void Clear();
 
-    std::vector<Sheet> m_sheets;
+    std::vector<CSheet> m_sheets;
     std::vector<std::string> m_strings;
 };

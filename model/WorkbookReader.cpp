@@ -220,7 +220,7 @@ public:
         });
         std::size_t end = globalsEnd;
         for (std::size_t index : order) {
-            CWorkbookReader::Sheet& sheet = m_reader.m_sheets[index];
+            CWorkbookReader::CSheet& sheet = m_reader.m_sheets[index];
             if (sheet.m_offset < end)
                 Fail(sheet.m_offset, "sheet '" + sheet.m_name + "' overlaps the records before it");
             end = ReadSheet(sheet);
@@ -298,7 +298,7 @@ private:
                 unsigned type = cursor.U8();
                 std::string name = cursor.String(true);
                 if (type == 0)  // worksheets only: charts and macro sheets hold no cells we read
-                    m_reader.m_sheets.push_back(CWorkbookReader::Sheet{std::move(name), offset, 0, 0, {}});
+                    m_reader.m_sheets.push_back(CWorkbookReader::CSheet{std::move(name), offset, 0, 0, {}});
                 break;
             }
             case kSst:
@@ -342,7 +342,7 @@ private:
         return {GetU16(record.m_data), col};
     }
 
-    void Put(CWorkbookReader::Sheet& sheet, CCellPosition at, CWorkbookCell::Kind kind, double number = 0,
+    void Put(CWorkbookReader::CSheet& sheet, CCellPosition at, CWorkbookCell::Kind kind, double number = 0,
              std::uint32_t string = 0)
     {
         sheet.m_rows = std::max(sheet.m_rows, static_cast<int>(at.m_row) + 1);
@@ -351,17 +351,17 @@ private:
         if (kind == CWorkbookCell::Kind::Empty)
             sheet.m_cells.erase(key);
         else
-            sheet.m_cells[key] = CWorkbookReader::StoredCell{kind, number, string};
+            sheet.m_cells[key] = CWorkbookReader::CStoredCell{kind, number, string};
     }
 
-    void PutText(CWorkbookReader::Sheet& sheet, CCellPosition at, std::string text)
+    void PutText(CWorkbookReader::CSheet& sheet, CCellPosition at, std::string text)
     {
         m_reader.m_strings.push_back(std::move(text));
         Put(sheet, at, CWorkbookCell::Kind::Text, 0, static_cast<std::uint32_t>(m_reader.m_strings.size() - 1));
     }
 
     // Reads the sheet's records up to its EOF; returns the stream position after it.
-    std::size_t ReadSheet(CWorkbookReader::Sheet& sheet)
+    std::size_t ReadSheet(CWorkbookReader::CSheet& sheet)
     {
         if (sheet.m_offset >= m_size)
             Fail(sheet.m_offset, "sheet '" + sheet.m_name + "' starts past the end of the stream");
@@ -591,7 +591,7 @@ CWorkbookCell CWorkbookReader::Cell(int sheet, int row, int col) const
     auto it = cells.find(static_cast<std::uint32_t>(row) * 256 + static_cast<std::uint32_t>(col));
     if (it == cells.end())
         return {};
-    const StoredCell& stored = it->second;
+    const CStoredCell& stored = it->second;
     if (stored.m_kind == CWorkbookCell::Kind::Number)
         return CWorkbookCell::MakeNumber(stored.m_number);
     if (stored.m_kind == CWorkbookCell::Kind::Text)

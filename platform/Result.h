@@ -2,6 +2,9 @@
 // went wrong. Readers return it instead of throwing across module borders; the error becomes a
 // message once, at the user interface. What else an operation gives back (the records read,
 // counts) travels beside it, in a small struct that holds a Result or as return values.
+//
+// Type names: every class and struct of the program carries the C prefix (interfaces I), nested
+// ones too; Result alone goes without, as the one vocabulary type that every layer shares.
 #pragma once
 
 #include <cstddef>

@@ -116,7 +116,7 @@ bool CGatewayCommands::Upload()
 {
     if (m_busy || g_bMonitoring)
         return false;
-    SUploadGateChecks checks;
+    CUploadGateChecks checks;
     checks.linkRegisters = [this] { return m_doc.LinkModbusRegisters(); };
     checks.comPortsValid = [this] { return m_doc.CheckComPorts(); };
     checks.saveProject = [this] {

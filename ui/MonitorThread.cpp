@@ -71,7 +71,7 @@ bool CMonitorThread::WaitStopped(const std::stop_token& stop, std::chrono::milli
 
 void CMonitorThread::Cycle(const std::stop_token& stop)
 {
-    SReadOutcome outcome;
+    CReadOutcome outcome;
     std::chrono::milliseconds afterCall;
     {
         std::lock_guard lock(m_mutex);

@@ -18,7 +18,7 @@
 
 class CMonitorThread {
 public:
-    using Deliver = std::function<void(SReadOutcome outcome)>;
+    using Deliver = std::function<void(CReadOutcome outcome)>;
 
     // The client and the deliver function must stay valid until Stop has returned.
     CMonitorThread(IGatewayClient& client, Deliver deliver);

@@ -87,7 +87,7 @@ void CGroupView::ScheduleRebuild()
     });
 }
 
-void CGroupView::OnUpdate(IDocObserver*, int hint, const DocUpdate&)
+void CGroupView::OnUpdate(IDocObserver*, int hint, const CDocUpdate&)
 {
     switch (hint) {
     case HINT_SELECT_DRIVER:

@@ -58,7 +58,7 @@ CTagView::CTagView(wxWindow* parent, CDoc& doc, IGatewayClient& client)
 
     m_doc.Subscribe(this);
 
-    m_thread = std::make_unique<CMonitorThread>(m_client, [poster = m_anchor.Poster(), this](SReadOutcome outcome) {
+    m_thread = std::make_unique<CMonitorThread>(m_client, [poster = m_anchor.Poster(), this](CReadOutcome outcome) {
         // Worker thread: only the hand-over to the GUI thread happens here.
         poster.Post([this, outcome = std::move(outcome)] { OnReadOutcome(outcome); });
     });
@@ -150,7 +150,7 @@ bool CTagView::ListsUnder(const CTreeNode* node) const
     return false;
 }
 
-void CTagView::OnUpdate(IDocObserver*, int hint, const DocUpdate& record)
+void CTagView::OnUpdate(IDocObserver*, int hint, const CDocUpdate& record)
 {
     wxBusyCursor wait;
     switch (hint) {
@@ -192,7 +192,7 @@ void CTagView::HandOverItems()
     m_thread->SetItems(IsShownOnScreen() ? BuildReadItemNames(m_doc, m_items) : std::vector<std::string>());
 }
 
-void CTagView::OnReadOutcome(const SReadOutcome& outcome)
+void CTagView::OnReadOutcome(const CReadOutcome& outcome)
 {
     // Only the records change here: the repaint tick shows the new values. Repainting the whole
     // list on every Read as well would paint all rows, columns and the header twice a second.
@@ -328,15 +328,15 @@ bool CTagView::HandlesCommand(int id) const
     return id == ID_TOOLS_SET0 || id == ID_TOOLS_SET1 || id == ID_TOOLS_SET_VALUE;
 }
 
-std::optional<CommandUi> CTagView::OwnCommandUi(int id) const
+std::optional<CCommandUi> CTagView::OwnCommandUi(int id) const
 {
     if (!HandlesCommand(id))
         return std::nullopt;
     const CTagItem* tag = SingleSelected();
     if (tag == nullptr || !g_bMonitoring || !tag->Writable)
-        return CommandUi{false, false};
+        return CCommandUi{false, false};
     const bool digitalCommand = id != ID_TOOLS_SET_VALUE;
-    return CommandUi{tag->Digital == digitalCommand, false};
+    return CCommandUi{tag->Digital == digitalCommand, false};
 }
 
 bool CTagView::ExecuteCommand(int id)

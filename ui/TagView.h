@@ -42,12 +42,12 @@ public:
 
     // IDocObserver: the select, clear and tags-added hints fill the list; hint 1062 starts a
     // new monitoring session; removal hints of the listed node or an ancestor clear the list.
-    void OnUpdate(IDocObserver* sender, int hint, const DocUpdate& record) override;
+    void OnUpdate(IDocObserver* sender, int hint, const CDocUpdate& record) override;
 
     // ICommandTarget: Set 0, Set 1 and Set Value on the selected tag.
     bool HandlesCommand(int id) const override;
     bool ExecuteCommand(int id) override;
-    std::optional<CommandUi> OwnCommandUi(int id) const override;
+    std::optional<CCommandUi> OwnCommandUi(int id) const override;
 
     // The records of the selected rows in row order; empty when none is selected.
     std::vector<CTagItem*> GetSelectedTags() const;
@@ -76,7 +76,7 @@ private:
     void FillFrom(CTreeNode* node);
     void AppendTags(std::span<CTagItem* const> tags);
     void HandOverItems();
-    void OnReadOutcome(const SReadOutcome& outcome);
+    void OnReadOutcome(const CReadOutcome& outcome);
     void StoreLayout();
     bool ListsUnder(const CTreeNode* node) const;
     CTagItem* SingleSelected() const;

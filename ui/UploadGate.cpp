@@ -1,6 +1,6 @@
 #include "ui/UploadGate.h"
 
-unsigned CheckUploadGate(const SUploadGateChecks& c)
+unsigned CheckUploadGate(const CUploadGateChecks& c)
 {
     if (c.linkRegisters && !c.linkRegisters())
         return 145;

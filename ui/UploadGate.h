@@ -4,7 +4,7 @@
 
 #include <functional>
 
-struct SUploadGateChecks {
+struct CUploadGateChecks {
     std::function<bool()> linkRegisters;      // places the Modbus registers; false on a duplicate
     std::function<bool()> comPortsValid;      // every serial port within COM1..COM4
     std::function<void()> saveProject;        // marks the project modified and saves it
@@ -21,4 +21,4 @@ constexpr int kUploadTagLimit = 1024;
 // ports (178), then the project is saved, then registers (185), tags (186), saved file (146).
 // Returns the string id of the refusal, or 0 when the upload may go ahead. A missing check
 // counts as passed (a missing save saves nothing).
-unsigned CheckUploadGate(const SUploadGateChecks& checks);
+unsigned CheckUploadGate(const CUploadGateChecks& checks);

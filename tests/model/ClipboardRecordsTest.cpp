@@ -135,7 +135,7 @@ std::unique_ptr<CDevice> SampleDevice()
     hot->SetName("Hot");
     auto scaled = MakeTag("Temp", 2, 20, 7, "40010");
     scaled->EnableScaling = true;
-    scaled->Scaling = TagScaling{-5, 50, 4, 20};
+    scaled->Scaling = CTagScaling{-5, 50, 4, 20};
     hot->AddTag(std::move(scaled));
     hot->AddTag(MakeTag("Alarm", 0, 3, 1, "00001"));
     CGroup* empty = device->AddGroup(std::make_unique<CGroup>());

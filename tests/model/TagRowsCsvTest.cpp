@@ -44,7 +44,7 @@ TEST(TagRowsCsv, ExportedGroupImportsAgainInPlace)
         tag->ModbusType = 3;
         tag->ModbusAddr = address;
         tag->Description = description;
-        tag->Scaling = TagScaling{1.5, 2500, 0.25, 10};
+        tag->Scaling = CTagScaling{1.5, 2500, 0.25, 10};
         CTagItem* added = tree.group->AddTag(std::move(tag));
         added->RegisterModbusAddress(tree.table);
         return added;
@@ -253,7 +253,7 @@ namespace {
 
 class CHintCounter : public IDocObserver {
 public:
-    void OnUpdate(IDocObserver*, int hint, const DocUpdate& record) override
+    void OnUpdate(IDocObserver*, int hint, const CDocUpdate& record) override
     {
         if (hint == HINT_TAGS_ADDED)
             m_tags.assign(record.tags.begin(), record.tags.end());
