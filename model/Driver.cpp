@@ -41,10 +41,7 @@ CChannel* CDriver::GetChannel(std::size_t index) const
 
 CChannel* CDriver::FindChannel(std::string_view name) const
 {
-    for (const auto& node : m_children)
-        if (node->GetName() == name)
-            return static_cast<CChannel*>(node.get());
-    return nullptr;
+    return static_cast<CChannel*>(m_children.FindByExactName(name));
 }
 
 int CDriver::FindRegID(std::string_view registerName) const

@@ -41,6 +41,14 @@ public:
                 return item.get();
         return nullptr;
     }
+    // The first record whose name equals the text exactly (case counts); null when none.
+    T* FindByExactName(std::string_view name) const
+    {
+        for (const auto& item : m_items)
+            if (NameOf(*item) == name)
+                return item.get();
+        return nullptr;
+    }
     // Makes the name unique among the records (MakeUniqueText with FindByName); false, with the
     // name unchanged, when no name of at most 32 units can be made.
     bool MakeUniqueName(std::string& name) const

@@ -1,4 +1,5 @@
-// Work on the gateway's data, packaged as small command objects.
+// Work on the gateway's data, packaged as small command objects. Each reports its own failures
+// (event log) and never throws.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +9,6 @@
 #include <string>
 
 class CDoc;
-
-class CJob {
-public:
-    virtual ~CJob() = default;
-    // Performs the job; failures are reported by the job itself (event log), never thrown.
-    virtual void Execute() = 0;
-};
 
 // One value read from the gateway for its tag, found by its dotted item id; applied on the GUI
 // thread to the document it is given.
@@ -34,12 +28,13 @@ private:
 };
 
 // Writes one value to the gateway: the write worker's job.
-class CTagWriteJob : public CJob {
+class CTagWriteJob {
 public:
     using Writer = std::function<void(const std::string& itemId, const std::string& value)>;
 
     CTagWriteJob(Writer writer, std::string itemId, std::string value);
-    void Execute() override;
+    // Hands the write to the writer, which reports its outcome; nothing without a writer.
+    void Execute();
 
     const std::string& ItemId() const { return m_itemId; }
     const std::string& Value() const { return m_value; }
@@ -53,10 +48,11 @@ private:
 // Posts one gateway message to the event log: "TX" or "RX" after the first character of the
 // kind make a transmitted or received frame (kind followed by the message), "Information" an
 // information entry, anything else an error entry (message alone).
-class CMessageJob : public CJob {
+class CMessageJob {
 public:
     CMessageJob(std::string kind, std::string message);
-    void Execute() override;
+    // Posts the entry that EntryFor gives.
+    void Execute();
 
     // The event-log entry type and text the message becomes.
     static std::pair<int, std::string> EntryFor(const std::string& kind, const std::string& message);
