@@ -2,7 +2,7 @@
 // lists of tree records (CNodeList) and the tag lists (CTagList).
 #pragma once
 
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 #include "model/UniqueName.h"
 
 #include <algorithm>

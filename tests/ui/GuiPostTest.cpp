@@ -1,7 +1,6 @@
 // The road from workers to the GUI thread: a posted function runs on the GUI thread while its
-// anchor lives and is dropped once the anchor is gone, whichever thread posted it.
-#include "WindowFixture.h"
-
+// anchor lives and is dropped once the anchor is gone, whichever thread posted it. The test plays
+// the GUI thread itself (GuiPostWindowTest.cpp takes the application's event queue).
 #include "ui/GuiPost.h"
 
 #include <gtest/gtest.h>
@@ -84,28 +83,6 @@ TEST(GuiPost, PostsFromWorkersRunOnTheGuiThreadInTheirOrder)
         EXPECT_EQ(i, ran[static_cast<std::size_t>(i)].first);
         EXPECT_EQ(std::this_thread::get_id(), ran[static_cast<std::size_t>(i)].second);
     }
-}
-
-class GuiPostWindowTest : public WindowFixture {
-protected:
-    void SetUp() override { StartWindows("velmora-guipost-test.ini"); }
-    void TearDown() override { StopWindows(); }
-};
-
-// The default road is the application's event queue.
-TEST_F(GuiPostWindowTest, TheApplicationQueueRunsPostsOnlyWhileTheAnchorLives)
-{
-    if (IsSkipped())
-        return;
-    int ran = 0;
-    auto anchor = std::make_optional<CGuiAnchor>();
-    std::jthread([poster = anchor->Poster(), &ran] { poster.Post([&ran] { ++ran; }); }).join();
-    EXPECT_TRUE(PumpUntil([&] { return ran == 1; }));
-
-    std::jthread([poster = anchor->Poster(), &ran] { poster.Post([&ran] { ran += 10; }); }).join();
-    anchor.reset();
-    wxTheApp->ProcessPendingEvents();
-    EXPECT_EQ(1, ran);
 }
 
 } // namespace
