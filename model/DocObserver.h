@@ -39,5 +39,5 @@ struct CDocUpdate {
 class IDocObserver {
 public:
     virtual ~IDocObserver() = default;
-    virtual void OnUpdate(IDocObserver* sender, int hint, const CDocUpdate& record) = 0;
+    virtual void OnUpdate(IDocObserver* sender, DocHint hint, const CDocUpdate& record) = 0;
 };

@@ -1,6 +1,7 @@
 #include "monitor/WriteQueue.h"
 
 #include "model/EventLog.h"
+#include "model/StringTable.h"
 #include "platform/TextUtil.h"
 
 #include <system_error>
@@ -83,6 +84,6 @@ void CWriteQueue::Run(std::stop_token stop)
 
 void CWriteQueue::LogNotSent(const CTagWriteJob& job)
 {
-    LogEvent(EVENT_ERROR, FormatText("'%s' was not written: the write was still queued when the tool closed.",
+    LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_WAS_NOT_WRITTEN_STILL_QUEUED_WHEN_THE_TOOL_CLOSED),
                                      {job.ItemId()}));
 }

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr unsigned kIdSaveFirst = 142;
-
 std::function<bool(CDoc&)> FetchFromGateway(const CGatewayEndpoint& endpoint)
 {
     std::shared_ptr<CReceivedConfiguration> received = FetchConfiguration(endpoint);
@@ -91,14 +89,14 @@ bool CGatewayCommands::Download()
     if (m_busy || g_bMonitoring)
         return false;
     if (m_doc.IsModified() &&
-        UserInterface().Ask(LoadResString(kIdSaveFirst), UiButtons::YesNo) == UiAnswer::Yes &&
+        UserInterface().Ask(LoadResString(IDS_ARE_YOU_SURE_TO_SAVE_PROJECT), UiButtons::YesNo) == UiAnswer::Yes &&
         !(m_save && m_save()))
         return false;  // the project the user wanted kept is not saved: nothing is replaced
     JoinWorker();
     m_busy = true;
     const CGatewayEndpoint endpoint = GatewayEndpoint();
     if (m_showStatus)
-        m_showStatus(FormatText("Downloading the project from %s...", {endpoint.m_strRemoteAddress}));
+        m_showStatus(FormatText(LoadResString(IDS_DOWNLOADING_THE_PROJECT_FROM), {endpoint.m_strRemoteAddress}));
     Fetch fetch = m_fetch;
     m_download = std::thread([this, endpoint, fetch, poster = m_anchor.Poster()] {
         // Worker: only the network call; the project is replaced on the GUI thread.
@@ -131,7 +129,7 @@ bool CGatewayCommands::Upload()
         return !m_doc.GetPathName().empty() && std::filesystem::is_regular_file(m_doc.GetPathName(), ec);
     };
     if (const unsigned refusal = CheckUploadGate(checks); refusal != 0) {
-        UserInterface().ShowMessage(LoadResString(refusal), refusal == 145 ? UiIcon::Warning : UiIcon::Information);
+        UserInterface().ShowMessage(LoadResString(refusal), refusal == IDS_MODBUS_ADDRESS_IS_DUPLICATE ? UiIcon::Warning : UiIcon::Information);
         return false;
     }
 
@@ -139,7 +137,7 @@ bool CGatewayCommands::Upload()
     CUploadQueue queue;
     std::string error;
     if (!queue.Build(path, error)) {
-        LogEvent(EVENT_ERROR, FormatText("Failed to upload '%s' project!", {path}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_UPLOAD_PROJECT), {path}));
         LogEvent(EVENT_ERROR, error);
         return false;
     }
@@ -147,13 +145,13 @@ bool CGatewayCommands::Upload()
     const std::string host = HostOf(GatewayEndpoint().m_strRemoteAddress);
     m_busy = true;
     if (m_showStatus)
-        m_showStatus(FormatText("Uploading '%s' to %s...", {path, host}));
+        m_showStatus(FormatText(LoadResString(IDS_UPLOADING_TO), {path, host}));
     const bool started = m_upload.Start(
         queue, host, m_uploadOptions,
         [this, path, poster = m_anchor.Poster()](std::size_t acknowledged, std::size_t total) {
             poster.Post([this, path, acknowledged, total] {
                 if (m_showStatus)
-                    m_showStatus(FormatText("Uploading '%s': %d of %d packets",
+                    m_showStatus(FormatText(LoadResString(IDS_UPLOADING_OF_PACKETS),
                                             {path, IntToText(static_cast<int>(acknowledged)),
                                              IntToText(static_cast<int>(total))}));
             });
@@ -161,9 +159,9 @@ bool CGatewayCommands::Upload()
         [this, path, poster = m_anchor.Poster()](const CUploadOutcome& result) {
             poster.Post([this, path, result] {
                 if (result.m_result) {
-                    LogEvent(EVENT_INFO, FormatText("Succeed to upload '%s' project!", {path}));
+                    LogEvent(EVENT_INFO, FormatText(LoadResString(IDS_SUCCEED_TO_UPLOAD_PROJECT), {path}));
                 } else {
-                    LogEvent(EVENT_ERROR, FormatText("Failed to upload '%s' project!", {path}));
+                    LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_UPLOAD_PROJECT), {path}));
                     if (!result.m_result.m_error.empty())
                         LogEvent(EVENT_ERROR, result.m_result.m_error);
                 }
@@ -172,7 +170,7 @@ bool CGatewayCommands::Upload()
         });
     if (!started) {
         Finish();
-        LogEvent(EVENT_ERROR, FormatText("Failed to upload '%s' project!", {path}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_UPLOAD_PROJECT), {path}));
         return false;
     }
     return true;

@@ -7,7 +7,6 @@
 #include "model/StringTable.h"
 #include "model/TagItem.h"
 #include "platform/Profile.h"
-#include "ui/CommandIds.h"
 #include "ui/TagColumns.h"
 #include "ui/WxText.h"
 
@@ -150,7 +149,7 @@ bool CTagView::ListsUnder(const CTreeNode* node) const
     return false;
 }
 
-void CTagView::OnUpdate(IDocObserver*, int hint, const CDocUpdate& record)
+void CTagView::OnUpdate(IDocObserver*, DocHint hint, const CDocUpdate& record)
 {
     wxBusyCursor wait;
     switch (hint) {
@@ -317,44 +316,17 @@ std::vector<CTagItem*> CTagView::GetSelectedTags() const
     return tags;
 }
 
-CTagItem* CTagView::SingleSelected() const
-{
-    const std::vector<CTagItem*> tags = GetSelectedTags();
-    return tags.size() == 1 ? tags.front() : nullptr;
-}
-
 bool CTagView::HandlesCommand(int id) const
 {
-    return id == ID_TOOLS_SET0 || id == ID_TOOLS_SET1 || id == ID_TOOLS_SET_VALUE;
+    return IsTagWriteCommand(id);
 }
 
 std::optional<CCommandUi> CTagView::OwnCommandUi(int id) const
 {
-    if (!HandlesCommand(id))
-        return std::nullopt;
-    const CTagItem* tag = SingleSelected();
-    if (tag == nullptr || !g_bMonitoring || !tag->Writable)
-        return CCommandUi{false, false};
-    const bool digitalCommand = id != ID_TOOLS_SET_VALUE;
-    return CCommandUi{tag->Digital == digitalCommand, false};
+    return DecideTagWriteUi(id, GetSelectedTags(), g_bMonitoring);
 }
 
 bool CTagView::ExecuteCommand(int id)
 {
-    if (!HandlesCommand(id))
-        return false;
-    const std::vector<CTagItem*> tags = GetSelectedTags();
-    if (tags.empty() || !m_postWrite)
-        return true;
-    const CTagItem& tag = *tags.front();
-    std::string value;
-    if (id == ID_TOOLS_SET0) {
-        value = "0";
-    } else if (id == ID_TOOLS_SET1) {
-        value = "1";
-    } else if (!m_askValue || !m_askValue(tag, value)) {
-        return true;
-    }
-    m_postWrite(tag.GetFullName(), value);
-    return true;
+    return RunTagWriteCommand(id, GetSelectedTags(), m_askValue, m_postWrite);
 }
