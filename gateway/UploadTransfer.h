@@ -22,7 +22,7 @@ struct CUploadOptions {
 
 // How a transfer ended: ok only when the end packet was acknowledged, otherwise why not.
 struct CUploadOutcome {
-    Result m_result = Result::Failure("the upload did not run");
+    Result m_result = Result::Failure({});  // until a transfer ran: failed, without a reason
     bool m_cancelled = false;
     std::size_t m_acknowledged = 0;  // packets acknowledged
     std::size_t m_total = 0;         // packets in the queue
