@@ -185,7 +185,7 @@ namespace {
 
 constexpr char kPluginId[] = "velmora-reference-filter";
 
-struct FilterState {
+struct CFilterState {
     CReferenceAttributeFilter m_filter;
     std::string m_strReady; // filtered bytes that did not fit into the toolkit's buffer yet
 };
@@ -195,7 +195,7 @@ struct FilterState {
 // attribute name that the message ends in is dropped with the end: the message is cut short.
 int FilterReceived(soap* ctx, char* buf, size_t* len, size_t max)
 {
-    auto* state = FindSoapPluginState<FilterState>(ctx, kPluginId);
+    auto* state = FindSoapPluginState<CFilterState>(ctx, kPluginId);
     if (!state)
         return SOAP_OK;
     state->m_filter.Take(std::string_view(buf, *len), state->m_strReady);
@@ -210,13 +210,13 @@ int FilterReceived(soap* ctx, char* buf, size_t* len, size_t max)
 
 void InstallReferenceAttributeFilter(soap* ctx)
 {
-    if (AttachSoapPluginState<FilterState>(ctx, kPluginId))
+    if (AttachSoapPluginState<CFilterState>(ctx, kPluginId))
         ctx->ffilterrecv = FilterReceived;
 }
 
 void ResetReferenceAttributeFilter(soap* ctx)
 {
-    if (auto* state = FindSoapPluginState<FilterState>(ctx, kPluginId)) {
+    if (auto* state = FindSoapPluginState<CFilterState>(ctx, kPluginId)) {
         state->m_filter.Reset();
         state->m_strReady.clear();
     }

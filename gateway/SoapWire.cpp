@@ -33,7 +33,7 @@ enum class Previous {
     FaultCodeText, // ">" after it: the code, a qualified name, follows
 };
 
-struct WireState {
+struct CWireState {
     Previous m_previous = Previous::Other;
     std::string m_strRenamed; // the renamed send; lives until the next send
 };
@@ -58,7 +58,7 @@ Previous Next(Previous previous, std::string_view chunk)
 
 int FilterSend(soap* ctx, const char** text, size_t* length)
 {
-    auto* state = FindSoapPluginState<WireState>(ctx, kPluginId);
+    auto* state = FindSoapPluginState<CWireState>(ctx, kPluginId);
     if (!state)
         return SOAP_OK;
     const std::string_view chunk(*text, *length);
@@ -118,7 +118,7 @@ extern "C" int __wrap_soap_match_tag(soap* ctx, const char* tag1, const char* ta
 
 void SetUpGatewayWire(soap* ctx)
 {
-    AttachSoapPluginState<WireState>(ctx, kPluginId);
+    AttachSoapPluginState<CWireState>(ctx, kPluginId);
     ctx->ffiltersend = FilterSend;
     ctx->fheader = AfterHeader;
     ctx->fignore = IgnoreUnknownElement;

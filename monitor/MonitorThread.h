@@ -14,11 +14,12 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 
 class CMonitorThread {
 public:
-    using Deliver = std::function<void(SReadOutcome outcome)>;
+    using Deliver = std::function<void(CReadOutcome outcome)>;
 
     // The client and the deliver function must stay valid until Stop has returned.
     CMonitorThread(IGatewayClient& client, Deliver deliver);
@@ -29,8 +30,8 @@ public:
 
     // Starts the worker; false when it already runs or cannot be started.
     bool Start();
-    // Sets the stop flag, cuts every wait short and the gateway call in flight, and joins the
-    // worker: it returns at once whatever the gateway does. Safe to call again.
+    // Asks the worker to stop, which cuts every wait short and the gateway call in flight, and
+    // joins it: it returns at once whatever the gateway does. Safe to call again.
     void Stop();
     bool IsRunning() const { return m_worker.joinable(); }
     // Any thread: ends the gateway call in flight at once (monitoring was stopped); the worker
@@ -53,20 +54,19 @@ public:
     void SetWaits(std::chrono::milliseconds afterCall, std::chrono::milliseconds idle);
 
 private:
-    void Run();
+    void Run(std::stop_token stop);
     // Waits up to the time or until stopped; true when stopped.
-    bool WaitStopped(std::chrono::milliseconds time);
-    void Cycle();
+    bool WaitStopped(const std::stop_token& stop, std::chrono::milliseconds time);
+    void Cycle(const std::stop_token& stop);
 
     IGatewayClient& m_client;
     Deliver m_deliver;
     mutable std::mutex m_mutex;  // guards the items, the version and the waits
-    std::condition_variable m_wake;
+    std::condition_variable_any m_wake;
     std::vector<std::string> m_items;
     std::uint64_t m_listVersion = 0;
     std::chrono::milliseconds m_afterCall{250};
     std::chrono::milliseconds m_idle{100};
-    bool m_stop = false;
     CGatewayCanceller m_canceller; // the worker's gateway calls answer to it
-    std::thread m_worker;
+    std::jthread m_worker;
 };
