@@ -68,7 +68,8 @@ public:
     bool LoadBinary(CByteReader& in) override;
     // Imports tag rows into this group (TagRows.h): updates tags of the same name in place,
     // appends new ones in file order, registers each at its Modbus address. Nothing changes
-    // when the header (the first sheet) is missing or differs; the result says so.
+    // when the header (the first sheet) is missing or differs, or a CSV text has no line end;
+    // the result says so.
     CTagImportResult ImportCsv(std::string_view fileBytes, CModbusSlaveTable& table);
     CTagImportResult ImportExcel(const CWorkbookReader& book, CModbusSlaveTable& table);
 
