@@ -32,12 +32,6 @@ std::string GeneralText(double value)
     return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
-// The owner's dotted path followed by the name.
-std::string OwnerPathAndName(const CTagItem& tag)
-{
-    return tag.GetParent() ? tag.GetParent()->GetPath() + tag.ItemID : tag.ItemID;
-}
-
 // Mask bits that the data type cannot hold are corrected (with message 181 when clipped).
 void CheckMaskBit(CTagItem& tag)
 {
@@ -241,7 +235,7 @@ void CTagItem::WriteCsvLine(int rowNumber, std::string& out) const
     for (double number : {Scaling.MinRawRange, Scaling.MaxRawRange, Scaling.MinEngRange, Scaling.MaxEngRange})
         out.append(",").append(GeneralText(number));
     out.append(",").append(IntToText(SaveToHistory));
-    out.append(",").append(CsvField(OwnerPathAndName(*this)));
+    out.append(",").append(CsvField(GetPathAndName()));
     out += "\r\n";
 }
 
