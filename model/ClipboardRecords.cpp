@@ -253,18 +253,18 @@ void CTagItem::WriteBinary(CByteWriter& out) const
     out.WriteI32(RegisterID);
     out.WriteText(RegisterName);
     out.WriteText(Address);
-    out.WriteI32(EnableSubAddr ? 1 : 0);
+    out.WriteI32(EnableSubAddr.Value());
     out.WriteU16(SubAddress);
     out.WriteI32(DataType);
     out.WriteI32(ModbusType);
     out.WriteI32(ModbusAddr);
     out.WriteU16(kTagRecordMarker);
     out.WriteText(Description);
-    out.WriteI32(EnableScaling ? 1 : 0);
+    out.WriteI32(EnableScaling.Value());
     Scaling.Write(out);
     out.WriteI32(SaveToHistory);
-    out.WriteI32(Writable ? 1 : 0);
-    out.WriteI32(Digital ? 1 : 0);
+    out.WriteI32(Writable.Value());
+    out.WriteI32(Digital.Value());
 }
 
 bool CTagItem::ReadBinary(CByteReader& in)

@@ -2,6 +2,7 @@
 // it occupies, and the live value that monitoring stores into it.
 #pragma once
 
+#include "model/Flag32.h"
 #include "model/TagScaling.h"
 
 #include <cstdint>
@@ -28,19 +29,20 @@ public:
     CTagItem(const CTagItem&) = delete;
     CTagItem& operator=(const CTagItem&) = delete;
 
-    bool Digital = false;            // the register type is a bit type
-    bool Writable = false;           // the register may be written
+    // The 32-bit flags keep the number they were read with (Flag32.h).
+    CFlag32 Digital;                 // the register type is a bit type
+    CFlag32 Writable;                // the register may be written
     std::string ItemID;              // the name; unique in its list without regard to case; no "."
     int RegisterID = 0;              // the driver's register type id
     std::string RegisterName;        // the driver's register type name
     std::string Address;             // the register address in the field device
-    bool EnableSubAddr = false;      // one bit of the register is used
+    CFlag32 EnableSubAddr;           // one bit of the register is used
     std::uint16_t SubAddress = 0;    // that bit's number
     int ModbusType = 0;              // Modbus area code 0..3
     int ModbusAddr = 0;              // Modbus register address, 1..1024 when linked
     int DataType = 1;                // data type code (DataTypes.h)
     std::string Description;
-    bool EnableScaling = false;
+    CFlag32 EnableScaling;
     TagScaling Scaling;
     int SaveToHistory = 0;           // 0 no history, else the history period code
 

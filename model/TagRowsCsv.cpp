@@ -230,7 +230,7 @@ void CTagItem::WriteCsvLine(int rowNumber, std::string& out) const
     for (long long number : {ModbusType, ModbusAddr})
         out.append(",").append(IntToText(number));
     out.append(",").append(CsvField(Description));
-    for (long long number : {EnableSubAddr ? 1 : 0, static_cast<int>(SubAddress), EnableScaling ? 1 : 0})
+    for (long long number : {EnableSubAddr.Value(), static_cast<int>(SubAddress), EnableScaling.Value()})
         out.append(",").append(IntToText(number));
     for (double number : {Scaling.MinRawRange, Scaling.MaxRawRange, Scaling.MinEngRange, Scaling.MaxEngRange})
         out.append(",").append(GeneralText(number));
@@ -250,10 +250,10 @@ bool CTagItem::ReadCsvRow(int& field, const CStringFields& fields)
     ModbusType = fields.GetInt(field++);
     ModbusAddr = fields.GetInt(field++);
     Description = fields.GetString(field++);
-    EnableSubAddr = fields.GetInt(field++) != 0;
+    EnableSubAddr = CFlag32(fields.GetInt(field++));
     SubAddress = fields.GetShort(field++);
     CheckMaskBit(*this);
-    EnableScaling = fields.GetInt(field++) != 0;
+    EnableScaling = CFlag32(fields.GetInt(field++));
     CheckScaling(*this);
     Scaling.MinRawRange = fields.GetDouble(field++);
     Scaling.MaxRawRange = fields.GetDouble(field++);
