@@ -50,6 +50,9 @@ public:
     // Makes the field register address unique for the register id within the group and its
     // child groups (MakeUniqueText with FindTagByRegister); false, unchanged, when impossible.
     bool MakeUniqueAddress(std::string& address, int registerId) const;
+    // Notes the addresses of the tags that MakeUniqueAddress looks at (own tags and those of
+    // the child groups), by register id.
+    void NoteAddresses(CUniqueAddresses& addresses) const;
 
     // Without bDelete resets every tag's live value (quality 9, empty time stamp); with it deletes
     // every tag (item count -1 each); then the same for each child group.

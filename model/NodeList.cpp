@@ -29,7 +29,15 @@ CTreeNode* CNodeList::FindByName(std::string_view name) const
 
 bool CNodeList::MakeUniqueName(std::string& name) const
 {
-    return MakeUniqueText(name, [this](std::string_view candidate) { return FindByName(candidate) != nullptr; });
+    return TakenNames().Claim(name);
+}
+
+CUniqueNames CNodeList::TakenNames() const
+{
+    CUniqueNames names;
+    for (const auto& node : m_nodes)
+        names.Add(node->GetName());
+    return names;
 }
 
 std::unique_ptr<CTreeNode> CNodeList::Take(const CTreeNode* node)

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/UniqueName.h"
+
 class CTreeNode;
 
 class CNodeList {
@@ -25,6 +27,8 @@ public:
     // Makes the name unique among the records (MakeUniqueText with FindByName); false, with the
     // name unchanged, when no name of at most 32 units can be made.
     bool MakeUniqueName(std::string& name) const;
+    // The records' names, for making many names unique among them.
+    CUniqueNames TakenNames() const;
     // Takes the record out of the list and hands it over; null when it is not in the list.
     std::unique_ptr<CTreeNode> Take(const CTreeNode* node);
     // Deletes the record and removes its entry; false when it is not in the list.

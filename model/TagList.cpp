@@ -32,7 +32,21 @@ CTagItem* CTagList::FindByRegister(int registerId, std::string_view address) con
 
 bool CTagList::MakeUniqueName(std::string& name) const
 {
-    return MakeUniqueText(name, [this](std::string_view candidate) { return FindByName(candidate) != nullptr; });
+    return TakenNames().Claim(name);
+}
+
+CUniqueNames CTagList::TakenNames() const
+{
+    CUniqueNames names;
+    for (const auto& tag : m_tags)
+        names.Add(tag->ItemID);
+    return names;
+}
+
+void CTagList::NoteAddresses(CUniqueAddresses& addresses) const
+{
+    for (const auto& tag : m_tags)
+        addresses[tag->RegisterID].Add(tag->Address);
 }
 
 std::unique_ptr<CTagItem> CTagList::Take(const CTagItem* tag)

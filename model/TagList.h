@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/TagItem.h"
+#include "model/UniqueName.h"
 
 #include <memory>
 #include <span>
@@ -29,6 +30,10 @@ public:
     // Makes the name unique among the tags (MakeUniqueText with FindByName); false, with the
     // name unchanged, when no name of at most 32 units can be made.
     bool MakeUniqueName(std::string& name) const;
+    // The tags' names, for making many names unique among them.
+    CUniqueNames TakenNames() const;
+    // Notes the Address of every tag in `addresses`, by register id.
+    void NoteAddresses(CUniqueAddresses& addresses) const;
     // Deletes the tag and removes its entry; nothing (false) when it is not in the list.
     bool RemoveTag(const CTagItem* tag);
     // Takes the tag out of the list and hands it over; null when it is not in the list.
