@@ -1,8 +1,8 @@
 // The project file: the bytes of a vmp file decoded, parsed and read into a document.
 #include "model/Doc.h"
 #include "model/ServerSettings.h"
-#include "model/XmlDoc.h"
-#include "model/XmlTextFile.h"
+#include "model/xml/XmlDoc.h"
+#include "model/xml/XmlTextFile.h"
 
 #include <cstdint>
 #include <string>

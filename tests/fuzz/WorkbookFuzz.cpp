@@ -3,7 +3,7 @@
 #include "FuzzTree.h"
 
 #include "model/TagRows.h"
-#include "model/Workbook.h"
+#include "model/workbook/Workbook.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,6 @@
 // The XML document reader: parses the text, walks every element with its attributes and text,
 // and edits and writes it back.
-#include "model/XmlDoc.h"
+#include "model/xml/XmlDoc.h"
 
 #include <cstdint>
 #include <string>

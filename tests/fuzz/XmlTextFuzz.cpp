@@ -1,6 +1,6 @@
 // The XML text layer: the bytes of a whole file decoded by their byte-order mark or declared
 // encoding, and the text encoded back.
-#include "model/XmlTextFile.h"
+#include "model/xml/XmlTextFile.h"
 
 #include <cstdint>
 #include <string>

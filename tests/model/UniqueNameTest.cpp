@@ -1,6 +1,6 @@
 #include "model/TagList.h"
 #include "model/UniqueName.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 
 #include <gtest/gtest.h>
 
