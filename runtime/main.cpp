@@ -52,6 +52,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "VelmoraRunTime: upload port %d: %s\n", options.m_nUploadPort, error.c_str());
         return 1;
     }
+    // The message is there before anyone learns the ports, so that the first reply already holds it.
+    state.Messages().AddInformation("VelmoraRunTime is running", state.Parameters().Now());
     std::printf("port %d\nupload-port %d\n", server.Port(), upload.Port());
     std::fflush(stdout);
 
@@ -68,7 +70,6 @@ int main(int argc, char** argv)
     });
     server.Start();
     upload.Start();
-    state.Messages().AddInformation("VelmoraRunTime is running", state.Parameters().Now());
 
     int received = 0;
     sigwait(&signals, &received);
