@@ -1,5 +1,5 @@
 // Upload packets: a datagram parsed as a start, data or end packet and judged as an
-// acknowledgement of each kind.
+// acknowledgement.
 #include "gateway/UploadPacket.h"
 
 #include <cstdint>
@@ -11,7 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string error;
     if (ParseUploadPacket(data, size, fields, error) && fields.Payload)
         (void)fields.Payload[fields.PayloadLength ? fields.PayloadLength - 1 : 0];
-    for (std::uint8_t kind = 0; kind <= 4; ++kind)
-        (void)IsAcknowledgement(data, size, kind);
+    (void)IsAcknowledgement(data, size);
     return 0;
 }
