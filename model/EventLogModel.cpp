@@ -61,6 +61,7 @@ bool CEventLogModel::MovePending()
         std::lock_guard lock(m_mutex);
         incoming.swap(m_pending);
     }
+    m_droppedByLastMove = 0;
     if (incoming.empty())
         return false;
     const std::size_t total = m_shown.size() + incoming.size();
@@ -68,14 +69,27 @@ bool CEventLogModel::MovePending()
         const std::size_t drop = total - kMaxShown;
         if (drop >= m_shown.size()) {
             incoming.erase(incoming.begin(), incoming.begin() + static_cast<std::ptrdiff_t>(drop - m_shown.size()));
+            m_droppedByLastMove = m_shown.size();
             m_shown.clear();
         } else {
             m_shown.erase(m_shown.begin(), m_shown.begin() + static_cast<std::ptrdiff_t>(drop));
+            m_droppedByLastMove = drop;
         }
     }
     for (auto& e : incoming)
         m_shown.push_back(std::move(e));
     return true;
+}
+
+std::vector<long> CEventLogModel::RowsAfterDrop(const std::vector<long>& rows, std::size_t dropped)
+{
+    std::vector<long> kept;
+    kept.reserve(rows.size());
+    const long shift = static_cast<long>(dropped);
+    for (const long row : rows)
+        if (row >= shift)
+            kept.push_back(row - shift);
+    return kept;
 }
 
 void CEventLogModel::Clear()

@@ -153,3 +153,31 @@ TEST(EventLogModel, WriteLogFileWritesTheExportBytesAndReportsFailure)
     std::filesystem::remove(path);
     EXPECT_FALSE(WriteLogFile("/nonexistent-dir/velmora.log", lines));
 }
+
+TEST(EventLogModel, RowsDroppedByAMoveAndTheRowsThatKeepTheirEntries)
+{
+    CEventLogModel model;
+    for (int i = 0; i < 1020; ++i)
+        model.Post(EVENT_INFO, std::to_string(i));
+    model.MovePending();
+    EXPECT_EQ(model.RowsDroppedByLastMove(), 0u);  // below the limit nothing leaves
+    for (int i = 1020; i < 1030; ++i)
+        model.Post(EVENT_INFO, std::to_string(i));
+    model.MovePending();
+    EXPECT_EQ(model.RowsDroppedByLastMove(), 6u);
+    EXPECT_FALSE(model.MovePending());
+    EXPECT_EQ(model.RowsDroppedByLastMove(), 0u);  // a move with nothing pending drops nothing
+
+    // Rows 0 to 5 went; the entries of rows 6, 700 and 1023 moved up by six.
+    const std::vector<long> after = CEventLogModel::RowsAfterDrop({0, 5, 6, 700, 1023}, 6);
+    EXPECT_EQ(after, (std::vector<long>{0, 694, 1017}));
+    EXPECT_EQ(model.CopyText(static_cast<std::size_t>(after[1])), "700");
+    EXPECT_TRUE(CEventLogModel::RowsAfterDrop({3}, 0) == std::vector<long>{3});
+
+    // A burst that replaces the whole list drops every shown row.
+    for (int i = 0; i < 2000; ++i)
+        model.Post(EVENT_INFO, "b");
+    model.MovePending();
+    EXPECT_EQ(model.RowsDroppedByLastMove(), 1024u);
+    EXPECT_TRUE(CEventLogModel::RowsAfterDrop({0, 1023}, 1024).empty());
+}
