@@ -1,20 +1,16 @@
 #include "model/EventLogModel.h"
 
 #include "model/EventLog.h"
+#include "model/TimeStamp.h"
 #include "platform/CodePage.h"
-
-#include <ctime>
 
 namespace {
 
-std::string Strftime(std::chrono::system_clock::time_point t, const char* format)
+CTimeStamp StampOf(std::chrono::system_clock::time_point t)
 {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char buffer[256];
-    const std::size_t n = std::strftime(buffer, sizeof buffer, format, &local);
-    return std::string(buffer, n);
+    CTimeStamp stamp;
+    stamp.SetTimePoint(t);
+    return stamp;
 }
 
 std::string Cut256(std::string text)
@@ -26,12 +22,12 @@ std::string Cut256(std::string text)
 
 std::string CEventLogModel::LocaleDate(std::chrono::system_clock::time_point t)
 {
-    return Strftime(t, "%x");
+    return StampOf(t).FormatDate();
 }
 
 std::string CEventLogModel::LocaleTime(std::chrono::system_clock::time_point t)
 {
-    return Strftime(t, "%X");
+    return StampOf(t).FormatTime(true);
 }
 
 CEventLogModel::CEventLogModel()

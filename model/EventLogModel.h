@@ -27,7 +27,8 @@ public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
     using Formatter = std::function<std::string(std::chrono::system_clock::time_point)>;
 
-    // Local date and time in the user's locale forms (time with seconds).
+    // Local date and time in the user's regional forms (model/TimeStamp.h: time with seconds,
+    // both rounded to the nearest second).
     static std::string LocaleDate(std::chrono::system_clock::time_point t);
     static std::string LocaleTime(std::chrono::system_clock::time_point t);
 

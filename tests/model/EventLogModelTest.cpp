@@ -1,6 +1,7 @@
 #include "model/EventLog.h"
 #include "model/EventLogModel.h"
 #include "model/LogExport.h"
+#include "support/FixedRegionalFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -180,4 +181,44 @@ TEST(EventLogModel, RowsDroppedByAMoveAndTheRowsThatKeepTheirEntries)
     model.MovePending();
     EXPECT_EQ(model.RowsDroppedByLastMove(), 1024u);
     EXPECT_TRUE(CEventLogModel::RowsAfterDrop({0, 1023}, 1024).empty());
+}
+
+TEST(EventLogModel, DateAndTimeFollowTheRegionalFormsRoundedToTheSecond)
+{
+    using namespace std::chrono;
+    struct Case {
+        const char* what;
+        RegionalFormats formats;
+        sys_time<milliseconds> at;
+        const char* date;
+        const char* time;
+    };
+    RegionalFormats dayFirst;
+    dayFirst.nDateOrder = 1;
+    dayFirst.b24Hour = true;
+    dayFirst.bHourLeadingZero = true;
+    dayFirst.strDateSeparator = ".";
+    dayFirst.strShortDate = "dd.MM.yyyy";
+    const Case cases[] = {
+        // The defaults: month first, at least one digit, twelve-hour clock with a padded hour.
+        {"defaults", RegionalFormats{}, sys_days{2024y / March / 5} + 14h + 7min + 9s + 400ms, "3-5-24",
+         " 2:07:09 pm"},
+        // 600 ms round up to the next second, which here is the next day.
+        {"day first, rounded past midnight", dayFirst, sys_days{2024y / March / 5} + 23h + 59min + 59s + 600ms,
+         "06.03.2024", "00:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedRegionalFormats regional(c.formats, "UTC");
+        CEventLogModel model;
+        model.SetClock([&c] { return system_clock::time_point(c.at); });
+        model.Post(EVENT_INFO, "x");
+        model.MovePending();
+        EXPECT_EQ(model.DateText(0), c.date);
+        EXPECT_EQ(model.TimeText(0), c.time);
+        const auto lines = model.ExportLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].date, c.date);
+        EXPECT_EQ(lines[0].time, c.time);
+    }
 }

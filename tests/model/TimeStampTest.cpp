@@ -1,4 +1,5 @@
 #include "model/TimeStamp.h"
+#include "support/FixedRegionalFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +7,6 @@
 #include <limits>
 
 namespace {
-
-class FixedFormats : public IRegionalFormats {
-public:
-    explicit FixedFormats(RegionalFormats formats) : m_formats(std::move(formats)) {}
-    RegionalFormats Read() const override { return m_formats; }
-
-private:
-    RegionalFormats m_formats;
-};
 
 SystemTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0)
 {
