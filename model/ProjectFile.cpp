@@ -240,7 +240,10 @@ bool CDoc::DoFileSave()
     if (dialogs)
         dialogs->OnBeforeFileSave();
     std::string path = m_pathName;
-    if (path.empty() && (!dialogs || !dialogs->RunSaveAsDialog(path) || path.empty()))
+    if (!path.empty())
+        return OnSaveDocument(path);
+    if (!dialogs || !dialogs->RunSaveAsDialog(path) || path.empty() || !OnSaveDocument(path))
         return false;
-    return OnSaveDocument(path);
+    dialogs->OnSavedAs(path);
+    return true;
 }

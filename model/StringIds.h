@@ -5,6 +5,7 @@
 
 enum StringId : unsigned {
     // Model, gateway, monitoring, application and main window.
+    IDS_FILE_EXISTS_REPLACE_IT = 61600,
 
     // Object dialogs and tag-list commands (ui/edit/).
 

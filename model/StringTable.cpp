@@ -83,6 +83,7 @@ constexpr Entry kEnglish[] = {
     {57344, "Velmora"},
     {57345, "Ready"},
     {61205, "COM%d already occupied by '%s'"},
+    {61600, "'%s' already exists.\nDo you want to replace it?"},
 
     // Object dialogs and tag-list commands (ui/edit/).
 

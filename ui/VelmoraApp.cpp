@@ -46,7 +46,8 @@ bool CVelmoraApp::OnInit()
     m_ui = std::make_unique<CWxUserInterface>();
     SetUserInterface(m_ui.get());
     m_recent.Load(*m_profile);
-    m_dialogs = std::make_unique<CWxDocDialogs>([this] { WriteRecentFileList(); });
+    m_dialogs = std::make_unique<CWxDocDialogs>([this] { WriteRecentFileList(); },
+                                                [this](const std::string& path) { RememberProject(path); });
     SetDocDialogs(m_dialogs.get());
 
     // The resource language ("Setting" / "Language") is selected from LanguageDirectory()
@@ -54,14 +55,7 @@ bool CVelmoraApp::OnInit()
 
     // The session's document owns the Modbus slave table (four areas of 1024 registers).
     m_session = std::make_unique<CProjectSession>();
-    m_session->Commands().SetOnOpened([this](const std::string& path) {
-        if (!path.empty())
-            m_recent.Add(path);
-        if (m_frame != nullptr) {
-            m_frame->SetRecentFiles(&m_recent);
-            m_frame->UpdateTitle();
-        }
-    });
+    m_session->Commands().SetOnOpened([this](const std::string& path) { RememberProject(path); });
     m_frame = m_session->CreateFrame();
     m_frame->SetApplication(this);
     m_frame->SetRecentFiles(&m_recent);
@@ -104,6 +98,16 @@ int CVelmoraApp::OnExit()
     SetAppProfile(nullptr);
     m_profile.reset();
     return wxApp::OnExit();
+}
+
+void CVelmoraApp::RememberProject(const std::string& path)
+{
+    if (!path.empty())
+        m_recent.Add(path);
+    if (m_frame != nullptr) {
+        m_frame->SetRecentFiles(&m_recent);
+        m_frame->UpdateTitle();
+    }
 }
 
 bool CVelmoraApp::OpenProject(const std::string& path)
