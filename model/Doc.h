@@ -142,6 +142,8 @@ public:
     // project; the open project then stays as it was. Otherwise the project is replaced, 1060
     // is sent, the opening is logged, and the document is bound to the path, not modified.
     bool OnOpenDocument(const std::string& path);
+    // Why the last OnOpenDocument failed ("the file does not exist", ...); empty after a success.
+    const std::string& LastOpenError() const { return m_lastOpenError; }
     // Relinks the registers and writes the project to the path through a temporary file that
     // replaces it only once complete. TRUE on success (the document becomes clean and bound to
     // the path); FALSE with an error entry, the document still modified, the old file intact.
@@ -220,6 +222,7 @@ private:
     bool m_modified = false;
     std::string m_title = "Untitled";
     std::string m_pathName;
+    std::string m_lastOpenError;
     CLocalRuntime m_localRuntime;
     std::function<bool()> m_runtimeStop;
 };

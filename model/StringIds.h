@@ -6,6 +6,10 @@
 enum StringId : unsigned {
     // Model, gateway, monitoring, application and main window.
     IDS_FILE_EXISTS_REPLACE_IT = 61600,
+    IDS_FILE_DOES_NOT_EXIST = 61601,
+    IDS_FILE_CANNOT_BE_READ = 61602,
+    IDS_FILE_HOLDS_NO_PROJECT = 61603,
+    IDS_CANNOT_OPEN_PROJECT_BECAUSE = 61604,
 
     // Object dialogs and tag-list commands (ui/edit/).
 

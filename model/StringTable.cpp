@@ -84,6 +84,10 @@ constexpr Entry kEnglish[] = {
     {57345, "Ready"},
     {61205, "COM%d already occupied by '%s'"},
     {61600, "'%s' already exists.\nDo you want to replace it?"},
+    {61601, "the file does not exist"},
+    {61602, "the file cannot be read"},
+    {61603, "the file holds no Velmora project"},
+    {61604, "Cannot open the project '%s': %s."},
 
     // Object dialogs and tag-list commands (ui/edit/).
 

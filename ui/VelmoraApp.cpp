@@ -15,7 +15,9 @@
 
 #include <wx/aboutdlg.h>
 #include <wx/cmdline.h>
+#include <wx/msgdlg.h>
 
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -76,8 +78,13 @@ bool CVelmoraApp::OnInit()
         // A project named on the command line must open; one chosen automatically (a recent or
         // a bundled file that has become unreadable) must not keep the program from starting:
         // its error entry is logged and the program starts with an empty project.
-        if (project == in.commandLinePath)
+        if (project == in.commandLinePath) {
+            const std::string text = StartupOpenFailureText(project, m_session->Doc().LastOpenError());
+            std::fprintf(stderr, "%s: %s\n", LoadResString(57344).c_str(), text.c_str());
+            // The frame is not shown yet: the box has no owner.
+            wxMessageBox(ToWx(text), ToWx(LoadResString(57344)), wxOK | wxICON_ERROR, nullptr);
             return false;
+        }
         m_session->Doc().OnNewDocument();
     }
 
