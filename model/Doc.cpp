@@ -470,6 +470,8 @@ void CDoc::DeleteContents()
         NewMonitorGeneration();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    // The runtime started for these contents goes with them (New, Open, a download, Exit).
+    m_localRuntime.StopStarted();
     UpdateAllViews(nullptr, HINT_CONTENTS_DELETED);
     while (!m_drivers.IsEmpty()) {
         auto* driver = static_cast<CDriver*>(m_drivers.GetAt(0));

@@ -134,7 +134,8 @@ public:
     void SetPathName(const std::string& path);
 
     // --- lifecycle -------------------------------------------------------------------------------
-    // Empties the project (hints 1061 and 1003 per driver); stops monitoring if it runs.
+    // Empties the project (hints 1061 and 1003 per driver); stops monitoring if it runs and
+    // ends the local runtime started for it.
     void DeleteContents();
     // A new empty project "Untitled", not modified, bound to no path. Always TRUE.
     bool OnNewDocument();

@@ -37,8 +37,11 @@ void CDoc::OnStopMonitor()
     // the values reset below stay reset.
     NewMonitorGeneration();
     EndMonitorDrivers();
-    if (g_nMonitorMode == 1)
+    if (g_nMonitorMode == 1) {
         StopLocalRuntime();
+        // The stop command ends a runtime that answers; one that does not is ended all the same.
+        m_localRuntime.StopStarted();
+    }
     UpdateAllViews(nullptr, HINT_MONITORING);
 }
 

@@ -10,6 +10,9 @@ enum StringId : unsigned {
     IDS_FILE_CANNOT_BE_READ = 61602,
     IDS_FILE_HOLDS_NO_PROJECT = 61603,
     IDS_CANNOT_OPEN_PROJECT_BECAUSE = 61604,
+    IDS_RUNTIME_DID_NOT_START = 61605,
+    IDS_RUNTIME_ENDED_WITH_CODE = 61606,
+    IDS_RUNTIME_DID_NOT_LISTEN_WITHIN = 61607,
 
     // Object dialogs and tag-list commands (ui/edit/).
 

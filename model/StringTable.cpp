@@ -88,6 +88,9 @@ constexpr Entry kEnglish[] = {
     {61602, "the file cannot be read"},
     {61603, "the file holds no Velmora project"},
     {61604, "Cannot open the project '%s': %s."},
+    {61605, "The local runtime '%s' did not start: %s"},
+    {61606, "it ended at once with exit code %s"},
+    {61607, "it did not listen within %s seconds"},
 
     // Object dialogs and tag-list commands (ui/edit/).
 

@@ -77,6 +77,11 @@ pid_t SpawnProcess(const std::vector<std::string>& argv)
     return Spawn(argv, -1, -1);
 }
 
+pid_t SpawnProcess(const std::vector<std::string>& argv, int outFd, int errFd)
+{
+    return Spawn(argv, outFd, errFd);
+}
+
 bool IsProcessRunning(pid_t pid)
 {
     if (pid <= 0)
