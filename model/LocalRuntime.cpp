@@ -74,7 +74,7 @@ bool CLocalRuntime::CheckExecutable()
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0)
         return true;
-    LogEvent(EVENT_ERROR, FormatText("The local runtime '%s' is missing!", {path}));
+    LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_THE_LOCAL_RUNTIME_IS_MISSING), {path}));
     return false;
 }
 
@@ -88,7 +88,7 @@ bool CLocalRuntime::Start(const std::string& projectPath, std::chrono::milliseco
     argv.push_back(projectPath);
     auto process = std::make_unique<CWatchedProcess>();
     if (!process->Start(argv)) {
-        LogEvent(EVENT_ERROR, FormatText("Failed to start the local runtime '%s'!", {path}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_START_THE_LOCAL_RUNTIME), {path}));
         return false;
     }
     if (process->WaitForLine(kReadyLine, readyTimeout)) {

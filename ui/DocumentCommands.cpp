@@ -46,7 +46,7 @@ int CDocCommands::CurrentNodeType() const
 bool CDocCommands::CurrentDriverIsNetwork() const
 {
     const CTreeNode* node = m_doc.GetCurrentNode();
-    return node != nullptr && node->GetType() == NODE_DRIVER && node->GetPluginType() == 1;
+    return node != nullptr && node->GetType() == NODE_DRIVER && node->GetPluginType() == PLUGIN_NETWORK;
 }
 
 bool CDocCommands::ShowAscii() const
@@ -59,7 +59,7 @@ bool CDocCommands::CanClose()
     if (!m_doc.IsModified())
         return true;
     const std::string name = m_doc.GetPathName().empty() ? std::string("Untitled") : m_doc.GetPathName();
-    switch (UserInterface().Ask(FormatText("Save changes to %s?", {name}), UiButtons::YesNoCancel)) {
+    switch (UserInterface().Ask(FormatText(LoadResString(IDS_SAVE_CHANGES_TO), {name}), UiButtons::YesNoCancel)) {
     case UiAnswer::Yes: return Save();
     case UiAnswer::No: return true;
     default: return false;

@@ -2,6 +2,7 @@
 #include "model/EventLogModel.h"
 #include "model/LogExport.h"
 #include "support/FixedRegionalFormats.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,8 @@ TEST(EventLogModel, LongDateTextsAreCutAndInvalidTextIsReplaced)
 
 TEST(EventLogModel, WriteLogFileWritesTheExportBytesAndReportsFailure)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "velmora-log-test.log").string();
+    const CScratchDir scratch("velmora-log");
+    const std::string path = scratch.File("events.log");
     const auto fileBytes = [&] {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
