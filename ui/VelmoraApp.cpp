@@ -5,36 +5,20 @@
 #include "model/StringTable.h"
 #include "model/UserInterface.h"
 #include "platform/Profile.h"
+#include "ui/AboutBox.h"
 #include "ui/CommandIds.h"
 #include "ui/MainFrame.h"
 #include "ui/ProjectSession.h"
 #include "ui/StartupProject.h"
-#include "ui/Translate.h"
 #include "ui/WxDocDialogs.h"
 #include "ui/WxText.h"
 #include "ui/WxUserInterface.h"
 
-#include <wx/aboutdlg.h>
 #include <wx/cmdline.h>
 #include <wx/msgdlg.h>
 
 #include <cstdio>
 #include <filesystem>
-
-namespace {
-
-// "Mmm d yyyy" from the compiler's build date.
-std::string BuildDate()
-{
-    std::string date = __DATE__;  // "Mmm dd yyyy", the day padded with a space
-    const std::string month = date.substr(0, 3);
-    std::string day = date.substr(4, 2);
-    if (!day.empty() && day[0] == ' ')
-        day.erase(0, 1);
-    return month + " " + day + " " + date.substr(7);
-}
-
-} // namespace
 
 CVelmoraApp::CVelmoraApp() = default;
 CVelmoraApp::~CVelmoraApp() = default;
@@ -61,6 +45,8 @@ bool CVelmoraApp::OnInit()
     m_session->Commands().SetOnOpened([this](const std::string& path) { RememberProject(path); });
     m_frame = m_session->CreateFrame();
     m_frame->SetApplication(this);
+    if (const wxIcon icon = ProgramIcon(); icon.IsOk())
+        m_frame->SetIcon(icon);
     m_frame->SetRecentFiles(&m_recent);
     SetTopWindow(m_frame);
 
@@ -165,10 +151,5 @@ bool CVelmoraApp::ExecuteCommand(int id)
 
 void CVelmoraApp::ShowAbout()
 {
-    wxAboutDialogInfo info;
-    info.SetName(ToWx(LoadResString(IDS_VELMORA)));
-    info.SetVersion(Tr("Version 1.0"));
-    info.SetDescription(Tr("Build: ") + ToWx(BuildDate() + "(Unicode)"));
-    info.SetWebSite("https://velmora-orvane.example/", "Velmora-Orvane");
-    wxAboutBox(info, m_frame);
+    wxAboutBox(AboutBoxInfo(), m_frame);
 }
