@@ -24,6 +24,22 @@ bool HasEndedUnreaped(pid_t pid)
     return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
 
+// The rest of the first complete output line that begins with the prefix (a line counts once
+// its line end has arrived).
+std::optional<std::string_view> LineAfter(std::string_view output, std::string_view prefix)
+{
+    for (std::size_t start = 0; start < output.size();) {
+        const std::size_t end = output.find('\n', start);
+        if (end == std::string_view::npos)
+            break;
+        const std::string_view line = output.substr(start, end - start);
+        if (line.starts_with(prefix))
+            return line.substr(prefix.size());
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 CWatchedProcess::~CWatchedProcess()
@@ -116,15 +132,7 @@ void CWatchedProcess::Append(std::string_view bytes)
 
 bool CWatchedProcess::HasLineLocked(std::string_view prefix) const
 {
-    for (std::size_t start = 0; start < m_output.size();) {
-        const std::size_t end = m_output.find('\n', start);
-        if (end == std::string::npos)
-            return false;  // a line counts once it is complete
-        if (std::string_view(m_output).substr(start, end - start).starts_with(prefix))
-            return true;
-        start = end + 1;
-    }
-    return false;
+    return LineAfter(m_output, prefix).has_value();
 }
 
 bool CWatchedProcess::WaitForLine(std::string_view prefix, std::chrono::milliseconds timeout)
@@ -166,17 +174,8 @@ std::string CWatchedProcess::Output() const
 
 std::string CWatchedProcess::LineValue(std::string_view prefix) const
 {
-    const std::string output = Output();
-    for (std::size_t start = 0; start < output.size();) {
-        std::size_t end = output.find('\n', start);
-        if (end == std::string::npos)
-            end = output.size();
-        const std::string_view line = std::string_view(output).substr(start, end - start);
-        if (line.starts_with(prefix))
-            return std::string(line.substr(prefix.size()));
-        start = end + 1;
-    }
-    return {};
+    std::lock_guard lock(m_mutex);
+    return std::string(LineAfter(m_output, prefix).value_or(std::string_view()));
 }
 
 void CWatchedProcess::Signal(int signal)

@@ -40,7 +40,8 @@ public:
     std::optional<int> ExitCode() const;
     // What it wrote so far (the last 64 KiB).
     std::string Output() const;
-    // The text after the prefix on the first output line that begins with it; empty when none.
+    // The text after the prefix on the first complete output line that begins with it; empty
+    // when none.
     std::string LineValue(std::string_view prefix) const;
 
     // Asks the process to end (SIGTERM), waits up to the grace time, then kills it (SIGKILL)

@@ -195,12 +195,7 @@ TEST(EventLogModel, DateAndTimeFollowTheRegionalFormsRoundedToTheSecond)
         const char* date;
         const char* time;
     };
-    RegionalFormats dayFirst;
-    dayFirst.nDateOrder = 1;
-    dayFirst.b24Hour = true;
-    dayFirst.bHourLeadingZero = true;
-    dayFirst.strDateSeparator = ".";
-    dayFirst.strShortDate = "dd.MM.yyyy";
+    const RegionalFormats dayFirst = DayMonthYearFormats();
     const Case cases[] = {
         // The defaults: month first, at least one digit, twelve-hour clock with a padded hour.
         {"defaults", RegionalFormats{}, sys_days{2024y / March / 5} + 14h + 7min + 9s + 400ms, "3-5-24",

@@ -19,6 +19,18 @@ private:
     RegionalFormats m_formats;
 };
 
+// Day, month and four-digit year with "." between, and a 24-hour clock with leading zeros.
+inline RegionalFormats DayMonthYearFormats()
+{
+    RegionalFormats f;
+    f.nDateOrder = 1;
+    f.b24Hour = true;
+    f.bHourLeadingZero = true;
+    f.strDateSeparator = ".";
+    f.strShortDate = "dd.MM.yyyy";
+    return f;
+}
+
 // Installs the forms and the time zone for its lifetime; restores the environment's afterwards.
 class ScopedRegionalFormats {
 public:
