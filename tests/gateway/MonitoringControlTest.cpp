@@ -9,6 +9,7 @@
 #include "model/Device.h"
 #include "model/Doc.h"
 #include "model/DocDialogs.h"
+#include "model/DownloadedProject.h"
 #include "model/Driver.h"
 #include "model/EventLog.h"
 #include "model/Globals.h"
@@ -321,7 +322,7 @@ TEST_F(MonitoringControl, NewOpenAndExitEndTheStartedRuntimeAndAnEndedOneIsReape
     m_doc.OnStopMonitor();
     EXPECT_TRUE(IsGone(pid));
 
-    // New (a download starts with a new project too) and Open end it.
+    // New, Open and a downloaded project end it.
     pid = start();
     m_doc.OnNewDocument();
     EXPECT_FALSE(m_doc.LocalRuntime().IsRunning());
@@ -329,6 +330,10 @@ TEST_F(MonitoringControl, NewOpenAndExitEndTheStartedRuntimeAndAnEndedOneIsReape
     EXPECT_FALSE(g_bMonitoring);
     pid = start();
     ASSERT_TRUE(m_doc.OnOpenDocument(Project()));
+    EXPECT_TRUE(IsGone(pid));
+    pid = start();
+    CDownloadedProject downloaded;
+    m_doc.AdoptProject(downloaded);
     EXPECT_TRUE(IsGone(pid));
 
     // A runtime that ends by itself (a stop command, a crash) is reaped at once, not left
