@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <string>
+#include <utility>
 #include <fstream>
 #include <iterator>
 
@@ -214,6 +217,25 @@ TEST(HistoryStoreTest, QueriesRangesBoundsAndLimits)
     EXPECT_EQ(DataTypeName(6), "Float");
 }
 
+TEST(GatewayParametersTest, TheClockStartsAtTheLocalWallTime)
+{
+    const char* old = std::getenv("TZ");
+    const std::string saved = old != nullptr ? old : "";
+    for (const auto& [zone, offset] : {std::pair{"UTC", 0L}, std::pair{"Asia/Shanghai", 8 * 3600L}}) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        CGatewayParameters parameters;
+        const long difference = static_cast<long>(parameters.Now() - std::time(nullptr));
+        EXPECT_GE(difference, offset - 1) << zone;
+        EXPECT_LE(difference, offset + 1) << zone;
+    }
+    if (old != nullptr)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
+
 TEST(GatewayParametersTest, SettingsAreKeptAndMemoryFiguresRead)
 {
     CGatewayParameters parameters;
@@ -258,9 +280,12 @@ TEST(RuntimeOptionsTest, CommandLines)
         bool ok;
         int port; // -1: absent
         int uploadPort;
+        const char* firmware = kProductIdentifier;
     };
     const Case cases[] = {
         {{"a.vmp"}, true, -1, 21818},
+        {{"--firmware", "OtherGate", "a.vmp"}, true, -1, 21818, "OtherGate"},
+        {{"a.vmp", "--firmware"}, false, -1, 0},
         {{"--port", "0", "--upload-port", "0", "a.vmp"}, true, 0, 0},
         {{"a.vmp", "--port", "8080"}, true, 8080, 21818},
         {{"--port", "65536", "a.vmp"}, false, -1, 0},
@@ -281,6 +306,7 @@ TEST(RuntimeOptionsTest, CommandLines)
         EXPECT_EQ(options.m_nPort.value_or(-1), c.port);
         EXPECT_EQ(options.m_nUploadPort, c.uploadPort);
         EXPECT_EQ(options.m_strProject, "a.vmp");
+        EXPECT_EQ(options.m_strFirmware, c.firmware);
     }
 }
 
