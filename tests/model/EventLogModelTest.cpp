@@ -148,7 +148,7 @@ TEST(EventLogModel, WriteLogFileWritesTheExportBytesAndReportsFailure)
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    const std::vector<SEventLine> lines = {{"D0", "T0", "a,b"}, {"D1", "T1", "x\xFFy \xF0\x9F\x98\x80"}};
+    const std::vector<CEventLine> lines = {{"D0", "T0", "a,b"}, {"D1", "T1", "x\xFFy \xF0\x9F\x98\x80"}};
     ASSERT_TRUE(WriteLogFile(path, lines));
     EXPECT_EQ(fileBytes(), EncodeLogExport(lines));  // one mark, CR LF not doubled, bad bytes as U+FFFD
     ASSERT_TRUE(WriteLogFile(path, {}));               // truncated; an empty log is still a UTF-16 file
@@ -190,15 +190,15 @@ TEST(EventLogModel, DateAndTimeFollowTheRegionalFormsRoundedToTheSecond)
     using namespace std::chrono;
     struct Case {
         const char* what;
-        RegionalFormats formats;
+        CRegionalFormats formats;
         sys_time<milliseconds> at;
         const char* date;
         const char* time;
     };
-    const RegionalFormats dayFirst = DayMonthYearFormats();
+    const CRegionalFormats dayFirst = DayMonthYearFormats();
     const Case cases[] = {
         // The defaults: month first, at least one digit, twelve-hour clock with a padded hour.
-        {"defaults", RegionalFormats{}, sys_days{2024y / March / 5} + 14h + 7min + 9s + 400ms, "3-5-24",
+        {"defaults", CRegionalFormats{}, sys_days{2024y / March / 5} + 14h + 7min + 9s + 400ms, "3-5-24",
          " 2:07:09 pm"},
         // 600 ms round up to the next second, which here is the next day.
         {"day first, rounded past midnight", dayFirst, sys_days{2024y / March / 5} + 23h + 59min + 59s + 600ms,

@@ -12,17 +12,17 @@
 
 class FixedFormats : public IRegionalFormats {
 public:
-    explicit FixedFormats(RegionalFormats formats) : m_formats(std::move(formats)) {}
-    RegionalFormats Read() const override { return m_formats; }
+    explicit FixedFormats(CRegionalFormats formats) : m_formats(std::move(formats)) {}
+    CRegionalFormats Read() const override { return m_formats; }
 
 private:
-    RegionalFormats m_formats;
+    CRegionalFormats m_formats;
 };
 
 // Day, month and four-digit year with "." between, and a 24-hour clock with leading zeros.
-inline RegionalFormats DayMonthYearFormats()
+inline CRegionalFormats DayMonthYearFormats()
 {
-    RegionalFormats f;
+    CRegionalFormats f;
     f.nDateOrder = 1;
     f.b24Hour = true;
     f.bHourLeadingZero = true;
@@ -34,7 +34,7 @@ inline RegionalFormats DayMonthYearFormats()
 // Installs the forms and the time zone for its lifetime; restores the environment's afterwards.
 class ScopedRegionalFormats {
 public:
-    ScopedRegionalFormats(const RegionalFormats& formats, const char* timeZone)
+    ScopedRegionalFormats(const CRegionalFormats& formats, const char* timeZone)
     {
         if (const char* tz = std::getenv("TZ"))
             m_oldTz = tz;
