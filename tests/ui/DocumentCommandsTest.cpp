@@ -1,5 +1,6 @@
 // The document's File commands without a window: where Save As saves and who learns of it.
 #include "support/FakeUserInterface.h"
+#include "support/ScratchDir.h"
 
 #include "model/Doc.h"
 #include "ui/CommandIds.h"
@@ -20,17 +21,12 @@ class DocumentCommands : public ::testing::Test {
 protected:
     DocumentCommands()
     {
-        m_dir = fs::temp_directory_path() /
-                ("velmora-doc-commands-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
         m_commands.SetAskSavePath([this](const std::string&) { return m_typed; });
         m_commands.SetOnOpened([this](const std::string& path) { m_told.push_back(path); });
     }
-    ~DocumentCommands() override { fs::remove_all(m_dir); }
-    std::string File(const std::string& name) const { return (m_dir / name).string(); }
+    std::string File(const std::string& name) const { return m_dir.File(name); }
 
-    fs::path m_dir;
+    CScratchDir m_dir{"velmora-doc-commands"};
     CFakeUserInterface m_ui;
     CDoc m_doc;
     CDocCommands m_commands{m_doc};
