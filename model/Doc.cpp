@@ -466,6 +466,8 @@ void CDoc::DeleteContents()
         g_bMonitoring = false;
         NewMonitorGeneration();
     }
+    // The runtime started for these contents goes with them (New, Open, a download, Exit).
+    m_localRuntime.StopStarted();
     UpdateAllViews(nullptr, HINT_CONTENTS_DELETED);
     while (!m_drivers.IsEmpty()) {
         auto* driver = static_cast<CDriver*>(m_drivers.GetAt(0));

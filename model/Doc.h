@@ -140,7 +140,7 @@ public:
 
     // --- lifecycle -------------------------------------------------------------------------------
     // Empties the project (HINT_CONTENTS_DELETED, then HINT_REMOVE_DRIVER per driver); stops
-    // monitoring if it runs.
+    // monitoring if it runs and ends the local runtime started for it.
     void DeleteContents();
     // A new empty project "Untitled", not modified, bound to no path. Always TRUE.
     bool OnNewDocument();
@@ -149,6 +149,8 @@ public:
     // HINT_PROJECT_LOADED is sent, the opening is logged, and the document is bound to the path,
     // not modified.
     bool OnOpenDocument(const std::string& path);
+    // Why the last OnOpenDocument failed ("the file does not exist", ...); empty after a success.
+    const std::string& LastOpenError() const { return m_lastOpenError; }
     // Relinks the registers and writes the project to the path through a temporary file that
     // replaces it only once complete. TRUE on success (the document becomes clean and bound to
     // the path); FALSE with an error entry, the document still modified, the old file intact.
@@ -229,6 +231,7 @@ private:
     bool m_modified = false;
     std::string m_title = "Untitled";
     std::string m_pathName;
+    std::string m_lastOpenError;
     CLocalRuntime m_localRuntime;
     std::function<bool()> m_runtimeStop;
 };

@@ -31,6 +31,8 @@ public:
     virtual bool RunSaveAsDialog(std::string& path) = 0;
     // Before every File Save: the application records its recent-file list.
     virtual void OnBeforeFileSave() {}
+    // After a project bound to no file was saved under the path RunSaveAsDialog gave.
+    virtual void OnSavedAs(const std::string& /*path*/) {}
     // The default warning sound of a failed check.
     virtual void Beep() {}
 };

@@ -30,8 +30,11 @@ void CDoc::OnStopMonitor()
     // the values reset below stay reset.
     NewMonitorGeneration();
     EndMonitorDrivers();
-    if (g_nMonitorMode == MONITOR_LOCAL)
+    if (g_nMonitorMode == MONITOR_LOCAL) {
         StopLocalRuntime();
+        // The stop command ends a runtime that answers; one that does not is ended all the same.
+        m_localRuntime.StopStarted();
+    }
     UpdateAllViews(nullptr, HINT_MONITORING);
 }
 

@@ -1,20 +1,16 @@
 #include "model/EventLogModel.h"
 
 #include "model/EventLog.h"
+#include "model/TimeStamp.h"
 #include "platform/CodePage.h"
-
-#include <ctime>
 
 namespace {
 
-std::string Strftime(std::chrono::system_clock::time_point t, const char* format)
+CTimeStamp StampOf(std::chrono::system_clock::time_point t)
 {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    char buffer[256];
-    const std::size_t n = std::strftime(buffer, sizeof buffer, format, &local);
-    return std::string(buffer, n);
+    CTimeStamp stamp;
+    stamp.SetTimePoint(t);
+    return stamp;
 }
 
 std::string Cut256(std::string text)
@@ -26,12 +22,12 @@ std::string Cut256(std::string text)
 
 std::string CEventLogModel::LocaleDate(std::chrono::system_clock::time_point t)
 {
-    return Strftime(t, "%x");
+    return StampOf(t).FormatDate();
 }
 
 std::string CEventLogModel::LocaleTime(std::chrono::system_clock::time_point t)
 {
-    return Strftime(t, "%X");
+    return StampOf(t).FormatTime(true);
 }
 
 CEventLogModel::CEventLogModel()
@@ -61,6 +57,7 @@ bool CEventLogModel::MovePending()
         std::lock_guard lock(m_mutex);
         incoming.swap(m_pending);
     }
+    m_droppedByLastMove = 0;
     if (incoming.empty())
         return false;
     const std::size_t total = m_shown.size() + incoming.size();
@@ -68,14 +65,27 @@ bool CEventLogModel::MovePending()
         const std::size_t drop = total - kMaxShown;
         if (drop >= m_shown.size()) {
             incoming.erase(incoming.begin(), incoming.begin() + static_cast<std::ptrdiff_t>(drop - m_shown.size()));
+            m_droppedByLastMove = m_shown.size();
             m_shown.clear();
         } else {
             m_shown.erase(m_shown.begin(), m_shown.begin() + static_cast<std::ptrdiff_t>(drop));
+            m_droppedByLastMove = drop;
         }
     }
     for (auto& e : incoming)
         m_shown.push_back(std::move(e));
     return true;
+}
+
+std::vector<long> CEventLogModel::RowsAfterDrop(const std::vector<long>& rows, std::size_t dropped)
+{
+    std::vector<long> kept;
+    kept.reserve(rows.size());
+    const long shift = static_cast<long>(dropped);
+    for (const long row : rows)
+        if (row >= shift)
+            kept.push_back(row - shift);
+    return kept;
 }
 
 void CEventLogModel::Clear()

@@ -27,7 +27,8 @@ public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
     using Formatter = std::function<std::string(std::chrono::system_clock::time_point)>;
 
-    // Local date and time in the user's locale forms (time with seconds).
+    // Local date and time in the user's regional forms (model/TimeStamp.h: time with seconds,
+    // both rounded to the nearest second).
     static std::string LocaleDate(std::chrono::system_clock::time_point t);
     static std::string LocaleTime(std::chrono::system_clock::time_point t);
 
@@ -40,6 +41,12 @@ public:
     // GUI thread: moves the pending entries into the shown list in posting order, dropping the
     // oldest shown entries beyond 1024. True when anything was pending.
     bool MovePending();
+    // How many rows the last move took off the top of the shown list (0 when none).
+    std::size_t RowsDroppedByLastMove() const { return m_droppedByLastMove; }
+
+    // The rows that hold the same entries after `dropped` rows left the top: each row moves up
+    // by that many, rows among the dropped ones are gone. Order is kept.
+    static std::vector<long> RowsAfterDrop(const std::vector<long>& rows, std::size_t dropped);
 
     // GUI thread: forgets the shown entries; pending ones stay for the next move.
     void Clear();
@@ -71,6 +78,7 @@ private:
     std::vector<CEventEntry> m_pending;
     bool m_errorsOnly = false;
     std::vector<CEventEntry> m_shown;  // GUI thread only
+    std::size_t m_droppedByLastMove = 0;  // GUI thread only
     Clock m_clock;
     Formatter m_date, m_time;
 };

@@ -10,6 +10,7 @@
 #include "model/NumberFormat.h"
 #include "model/ServerSettings.h"
 #include "model/StringFields.h"
+#include "model/StringIds.h"
 #include "model/StringTable.h"
 #include "model/xml/XmlDoc.h"
 #include "model/xml/XmlIdCounter.h"
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <unistd.h>
 
@@ -194,9 +196,27 @@ void CDoc::ReadStatusTag(CXmlDoc& xml, const std::vector<std::string>& parts)
 
 // --- opening and saving ---------------------------------------------------------------------
 
+namespace {
+
+// Why a project file that did not load could not be opened.
+std::string OpenFailureReason(const std::string& path)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status))
+        return LoadResString(IDS_FILE_DOES_NOT_EXIST);
+    if (!std::filesystem::is_regular_file(status) || !std::ifstream(path, std::ios::binary))
+        return LoadResString(IDS_FILE_CANNOT_BE_READ);
+    return LoadResString(IDS_FILE_HOLDS_NO_PROJECT);
+}
+
+} // namespace
+
 bool CDoc::OnOpenDocument(const std::string& path)
 {
+    m_lastOpenError.clear();
     if (!LoadXml(path)) {
+        m_lastOpenError = OpenFailureReason(path);
         LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_OPEN_PROJECT), {path}));
         return false;
     }
@@ -240,7 +260,10 @@ bool CDoc::DoFileSave()
     if (dialogs)
         dialogs->OnBeforeFileSave();
     std::string path = m_pathName;
-    if (path.empty() && (!dialogs || !dialogs->RunSaveAsDialog(path) || path.empty()))
+    if (!path.empty())
+        return OnSaveDocument(path);
+    if (!dialogs || !dialogs->RunSaveAsDialog(path) || path.empty() || !OnSaveDocument(path))
         return false;
-    return OnSaveDocument(path);
+    dialogs->OnSavedAs(path);
+    return true;
 }

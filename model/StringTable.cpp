@@ -104,6 +104,14 @@ constexpr CEntry kEnglish[] = {
     {IDS_BAD, "Bad"},
     {IDS_GOOD, "Good"},
     {IDS_UNCERNTAIN, "Uncerntain"},
+    {IDS_FILE_EXISTS_REPLACE_IT, "'%s' already exists.\nDo you want to replace it?"},
+    {IDS_FILE_DOES_NOT_EXIST, "the file does not exist"},
+    {IDS_FILE_CANNOT_BE_READ, "the file cannot be read"},
+    {IDS_FILE_HOLDS_NO_PROJECT, "the file holds no Velmora project"},
+    {IDS_CANNOT_OPEN_PROJECT_BECAUSE, "Cannot open the project '%s': %s."},
+    {IDS_RUNTIME_DID_NOT_START, "The local runtime '%s' did not start: %s"},
+    {IDS_RUNTIME_ENDED_WITH_CODE, "it ended at once with exit code %s"},
+    {IDS_RUNTIME_DID_NOT_LISTEN_WITHIN, "it did not listen within %s seconds"},
 
     // Object dialogs and tag-list commands (ui/edit/).
 

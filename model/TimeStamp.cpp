@@ -206,10 +206,14 @@ void CTimeStamp::SetSystemTime(const CSystemTime& time, bool recompute)
 
 void CTimeStamp::SetNow()
 {
+    SetTimePoint(std::chrono::system_clock::now());
+}
+
+void CTimeStamp::SetTimePoint(std::chrono::system_clock::time_point instant)
+{
     using namespace std::chrono;
-    const auto now = system_clock::now();
-    const auto whole = floor<seconds>(now);
-    const auto ms = duration_cast<milliseconds>(now - whole).count();
+    const auto whole = floor<seconds>(instant);
+    const auto ms = duration_cast<milliseconds>(instant - whole).count();
     SetSystemTime(TimeTToSystemTime(system_clock::to_time_t(whole), static_cast<std::uint16_t>(ms)), true);
 }
 

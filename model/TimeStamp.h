@@ -2,6 +2,7 @@
 // of the day, the regional display forms and the fixed stored form.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -45,6 +46,8 @@ public:
     void SetSystemTime(const CSystemTime& time, bool recompute = true);
     // The current local time, to the millisecond.
     void SetNow();
+    // The local time of the instant, to the millisecond; all zero when it cannot be converted.
+    void SetTimePoint(std::chrono::system_clock::time_point instant);
     // Nothing when value is null; else the local time of the instant (milliseconds 0).
     void SetTimeT(const std::time_t* value, bool recompute = true);
 

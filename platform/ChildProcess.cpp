@@ -85,6 +85,11 @@ pid_t SpawnProcess(const std::vector<std::string>& argv)
     return Spawn(argv, -1, -1, false);
 }
 
+pid_t SpawnProcess(const std::vector<std::string>& argv, int outFd, int errFd)
+{
+    return Spawn(argv, outFd, errFd, false);
+}
+
 bool IsProcessRunning(pid_t pid)
 {
     if (pid <= 0)

@@ -16,6 +16,8 @@
 // /dev/null and its output goes where ours goes. Returns the process id, or -1 when it could not
 // be started.
 pid_t SpawnProcess(const std::vector<std::string>& argv);
+// The same with its standard output and error on the given descriptors (-1: ours).
+pid_t SpawnProcess(const std::vector<std::string>& argv, int outFd, int errFd);
 
 // True while the process we started has not ended (it is reaped when it has).
 bool IsProcessRunning(pid_t pid);

@@ -3,11 +3,27 @@
 #include "model/Doc.h"
 #include "model/Driver.h"
 #include "model/Globals.h"
+#include "model/StringIds.h"
 #include "model/StringTable.h"
 #include "model/UserInterface.h"
 #include "platform/TextUtil.h"
 #include "ui/CommandEnabling.h"
 #include "ui/CommandIds.h"
+
+#include <filesystem>
+
+bool ResolveSaveAsPath(std::string& path)
+{
+    namespace fs = std::filesystem;
+    if (path.empty() || fs::path(path).has_extension())
+        return !path.empty();
+    path += ".vmp";
+    std::error_code error;
+    if (!fs::exists(path, error))
+        return true;
+    return UserInterface().Ask(FormatText(LoadResString(IDS_FILE_EXISTS_REPLACE_IT), {path}), UiButtons::YesNo) ==
+           UiAnswer::Yes;
+}
 
 CDocCommands::CDocCommands(CDoc& doc) : m_doc(doc) {}
 
@@ -82,8 +98,15 @@ bool CDocCommands::SaveAs()
 {
     if (!m_askSave)
         return false;
-    const std::string path = m_askSave(m_doc.GetPathName());
-    return !path.empty() && m_doc.OnSaveDocument(path);
+    std::string path = m_askSave(m_doc.GetPathName());
+    if (!ResolveSaveAsPath(path))
+        return false;
+    const bool newName = path != m_doc.GetPathName();
+    if (!m_doc.OnSaveDocument(path))
+        return false;
+    if (newName && m_onOpened)
+        m_onOpened(path);
+    return true;
 }
 
 bool CDocCommands::Save()

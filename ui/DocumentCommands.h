@@ -9,6 +9,11 @@
 
 class CDoc;
 
+// The path Save As saves to: the typed one, with ".vmp" added when its file name has no
+// extension. When the added extension names a file that exists, the user is asked first (the
+// file dialog asked about the typed name only); false when they refuse.
+bool ResolveSaveAsPath(std::string& path);
+
 class CDocCommands : public IFrameDocument {
 public:
     // Asks for a project file to open (empty answer: cancelled).
@@ -21,7 +26,8 @@ public:
 
     void SetAskOpenPath(AskOpenPath ask) { m_askOpen = std::move(ask); }
     void SetAskSavePath(AskSavePath ask) { m_askSave = std::move(ask); }
-    // Called after a project was opened or made new (the application updates its recent files).
+    // Called after a project was opened, made new or saved under a new name (the application
+    // updates its recent files and the title).
     void SetOnOpened(std::function<void(const std::string& path)> opened) { m_onOpened = std::move(opened); }
 
     std::string Title() const override;

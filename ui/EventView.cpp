@@ -111,13 +111,35 @@ void CEventView::OnTimer(wxTimerEvent&)
     MovePendingEntries();
 }
 
+std::vector<long> CEventView::SelectedRows() const
+{
+    std::vector<long> rows;
+    for (long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row >= 0;
+         row = GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        rows.push_back(row);
+    return rows;
+}
+
 void CEventView::MovePendingEntries()
 {
+    // The list's selection is by row; rows dropped off the top move the entries up under it.
+    const std::vector<long> selected = SelectedRows();
+    const long focused = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
     if (!m_model.MovePending())
         return;
     const long count = static_cast<long>(m_model.ShownCount());
+    const std::size_t dropped = m_model.RowsDroppedByLastMove();
     Freeze();
     SetItemCount(count);
+    if (dropped > 0) {
+        for (const long row : selected)
+            SetItemState(row, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        for (const long row : CEventLogModel::RowsAfterDrop(selected, dropped))
+            SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        if (focused >= 0)
+            for (const long row : CEventLogModel::RowsAfterDrop({focused}, dropped))
+                SetItemState(row, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+    }
     if (count > 0)
         EnsureVisible(count - 1);
     Thaw();

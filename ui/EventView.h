@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class wxImageList;
 
@@ -62,6 +63,7 @@ private:
     void OnRightDown(wxMouseEvent& event);
     void ShowContextMenu(const wxPoint& clientPoint);
     void StoreLayout();
+    std::vector<long> SelectedRows() const;
 
     CEventLogModel m_model;
     wxTimer m_timer;

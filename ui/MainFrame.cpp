@@ -10,6 +10,7 @@
 #include "ui/EventView.h"
 #include "ui/FrameDocument.h"
 #include "ui/RecentFiles.h"
+#include "ui/StatusPaneLayout.h"
 #include "ui/Translate.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WxText.h"
@@ -39,6 +40,8 @@ constexpr int kValidItemsLimit = 1024;
 // The status panes: the hint text takes the rest; the others are sized to their texts later.
 constexpr int kStatusPanes = 4;
 constexpr int kStatusWidths[kStatusPanes] = {-1, 64, 64, 400};
+// Room around a pane's text: the field's border and padding.
+constexpr int kPaneTextMargin = 16;
 
 struct CClipFormatName {
     unsigned bit;
@@ -272,6 +275,10 @@ void CMainFrame::CreateBars()
     wxStatusBar* status = CreateStatusBar(kStatusPanes);
     status->SetStatusWidths(kStatusPanes, kStatusWidths);
     status->Bind(wxEVT_LEFT_DCLICK, &CMainFrame::OnStatusDoubleClick, this);
+    status->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        ApplyStatusWidths();
+        event.Skip();
+    });
     SetStatusText(ToWx(LoadResString(IDS_READY)), 0);
     UpdateStatusPanes(true);
 }
@@ -626,12 +633,28 @@ void CMainFrame::SetPaneTextFit(int pane, const wxString& text)
     wxStatusBar* status = GetStatusBar();
     if (status == nullptr)
         return;
-    int widths[kStatusPanes] = {kStatusWidths[0]};
-    for (int i = 1; i < kStatusPanes; ++i)
-        widths[i] = status->GetStatusWidth(i);
-    widths[pane] = status->GetTextExtent(text).x + 16;
-    status->SetStatusWidths(kStatusPanes, widths);
+    if (pane > 0 && pane < kStatusPanes)
+        m_fittedPaneWidths[static_cast<std::size_t>(pane - 1)] = status->GetTextExtent(text).x + kPaneTextMargin;
+    ApplyStatusWidths();
     status->SetStatusText(text, pane);
+}
+
+void CMainFrame::ApplyStatusWidths()
+{
+    wxStatusBar* status = GetStatusBar();
+    if (status == nullptr)
+        return;
+    // Pane 0 keeps room for the idle text however narrow the frame is. The bar's borders and
+    // gaps take their share too: what the first layout leaves short is asked for once more.
+    const int barWidth = status->GetClientSize().x;
+    const int wanted = status->GetTextExtent(ToWx(LoadResString(IDS_READY))).x + kPaneTextMargin;
+    std::vector<int> widths = StatusPaneWidths(barWidth, wanted, m_fittedPaneWidths);
+    status->SetStatusWidths(static_cast<int>(widths.size()), widths.data());
+    wxRect pane0;
+    if (status->GetFieldRect(0, pane0) && pane0.width < wanted) {
+        widths = StatusPaneWidths(barWidth, 2 * wanted - pane0.width, m_fittedPaneWidths);
+        status->SetStatusWidths(static_cast<int>(widths.size()), widths.data());
+    }
 }
 
 void CMainFrame::UpdateStatusPanes(bool force)

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CEventView;
 class CRecentFileList;
@@ -74,6 +75,8 @@ private:
     void FillRecentFiles(wxMenu* fileMenu);
     void UpdateStatusPanes(bool force);
     void SetPaneTextFit(int pane, const wxString& text);
+    // The pane widths for the bar's current width (ui/StatusPaneLayout.h).
+    void ApplyStatusWidths();
     void OpenHelpDocument(StringId stringId);
     bool HandlesOwnCommand(int id) const;
     bool ExecuteOwnCommand(int id);
@@ -109,4 +112,5 @@ private:
     bool m_activated = false;
     bool m_closing = false;
     int m_shownTotalItems = -1;
+    std::vector<int> m_fittedPaneWidths{64, 64, 400};  // panes 1 to 3, fitted to their texts
 };

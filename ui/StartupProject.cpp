@@ -1,5 +1,7 @@
 #include "ui/StartupProject.h"
 
+#include "model/StringIds.h"
+#include "model/StringTable.h"
 #include "platform/TextUtil.h"
 
 #include <filesystem>
@@ -26,4 +28,9 @@ std::vector<std::string> ListProjectFiles(const std::string& dir)
             names.push_back(path.filename().string());
     }
     return names;
+}
+
+std::string StartupOpenFailureText(const std::string& path, const std::string& reason)
+{
+    return FormatText(LoadResString(IDS_CANNOT_OPEN_PROJECT_BECAUSE), {path, reason});
 }

@@ -20,3 +20,7 @@ std::string ChooseStartupProject(const CStartupInputs& in);
 // Names of the files with the extension ".vmp" (any case) in the directory, in the order the
 // file system lists them; empty when the directory cannot be read.
 std::vector<std::string> ListProjectFiles(const std::string& dir);
+
+// What the user is told when the project named on the command line cannot be opened: the file
+// and the reason (CDoc::LastOpenError).
+std::string StartupOpenFailureText(const std::string& path, const std::string& reason);

@@ -5,35 +5,21 @@
 #include "model/StringTable.h"
 #include "model/UserInterface.h"
 #include "platform/Profile.h"
+#include "ui/AboutBox.h"
 #include "ui/CommandIds.h"
 #include "ui/MainFrame.h"
 #include "ui/ProjectSession.h"
 #include "ui/StartupProject.h"
-#include "ui/Translate.h"
 #include "ui/WxDocDialogs.h"
 #include "ui/WxText.h"
 #include "ui/WxUserInterface.h"
 #include "ui/gateway/LanguageSelection.h"
 
-#include <wx/aboutdlg.h>
 #include <wx/cmdline.h>
+#include <wx/msgdlg.h>
 
+#include <cstdio>
 #include <filesystem>
-
-namespace {
-
-// "Mmm d yyyy" from the compiler's build date.
-std::string BuildDate()
-{
-    std::string date = __DATE__;  // "Mmm dd yyyy", the day padded with a space
-    const std::string month = date.substr(0, 3);
-    std::string day = date.substr(4, 2);
-    if (!day.empty() && day[0] == ' ')
-        day.erase(0, 1);
-    return month + " " + day + " " + date.substr(7);
-}
-
-} // namespace
 
 CVelmoraApp::CVelmoraApp() = default;
 CVelmoraApp::~CVelmoraApp() = default;
@@ -48,7 +34,8 @@ bool CVelmoraApp::OnInit()
     m_ui = std::make_unique<CWxUserInterface>();
     SetUserInterface(m_ui.get());
     m_recent.Load(*m_profile);
-    m_dialogs = std::make_unique<CWxDocDialogs>([this] { WriteRecentFileList(); });
+    m_dialogs = std::make_unique<CWxDocDialogs>([this] { WriteRecentFileList(); },
+                                                [this](const std::string& path) { RememberProject(path); });
     SetDocDialogs(m_dialogs.get());
 
     // The interface language ("Setting" / "Language") from the catalogs of Lang/.
@@ -56,16 +43,11 @@ bool CVelmoraApp::OnInit()
 
     // The session's document owns the Modbus slave table (four areas of 1024 registers).
     m_session = std::make_unique<CProjectSession>();
-    m_session->Commands().SetOnOpened([this](const std::string& path) {
-        if (!path.empty())
-            m_recent.Add(path);
-        if (m_frame != nullptr) {
-            m_frame->SetRecentFiles(&m_recent);
-            m_frame->UpdateTitle();
-        }
-    });
+    m_session->Commands().SetOnOpened([this](const std::string& path) { RememberProject(path); });
     m_frame = m_session->CreateFrame();
     m_frame->SetApplication(this);
+    if (const wxIcon icon = ProgramIcon(); icon.IsOk())
+        m_frame->SetIcon(icon);
     m_frame->SetRecentFiles(&m_recent);
     SetTopWindow(m_frame);
 
@@ -84,8 +66,13 @@ bool CVelmoraApp::OnInit()
         // A project named on the command line must open; one chosen automatically (a recent or
         // a bundled file that has become unreadable) must not keep the program from starting:
         // its error entry is logged and the program starts with an empty project.
-        if (project == in.commandLinePath)
+        if (project == in.commandLinePath) {
+            const std::string text = StartupOpenFailureText(project, m_session->Doc().LastOpenError());
+            std::fprintf(stderr, "%s: %s\n", LoadResString(57344).c_str(), text.c_str());
+            // The frame is not shown yet: the box has no owner.
+            wxMessageBox(ToWx(text), ToWx(LoadResString(57344)), wxOK | wxICON_ERROR, nullptr);
             return false;
+        }
         m_session->Doc().OnNewDocument();
     }
 
@@ -106,6 +93,16 @@ int CVelmoraApp::OnExit()
     SetAppProfile(nullptr);
     m_profile.reset();
     return wxApp::OnExit();
+}
+
+void CVelmoraApp::RememberProject(const std::string& path)
+{
+    if (!path.empty())
+        m_recent.Add(path);
+    if (m_frame != nullptr) {
+        m_frame->SetRecentFiles(&m_recent);
+        m_frame->UpdateTitle();
+    }
 }
 
 bool CVelmoraApp::OpenProject(const std::string& path)
@@ -167,10 +164,5 @@ bool CVelmoraApp::ExecuteCommand(int id)
 
 void CVelmoraApp::ShowAbout()
 {
-    wxAboutDialogInfo info;
-    info.SetName(ToWx(LoadResString(IDS_VELMORA)));
-    info.SetVersion(Tr("Version 1.0"));
-    info.SetDescription(Tr("Build: ") + ToWx(BuildDate() + "(Unicode)"));
-    info.SetWebSite("https://velmora-orvane.example/", "Velmora-Orvane");
-    wxAboutBox(info, m_frame);
+    wxAboutBox(AboutBoxInfo(), m_frame);
 }

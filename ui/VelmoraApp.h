@@ -38,6 +38,9 @@ private:
     // Opens the project through the session's document (which updates the recent files and
     // the frame); false when it cannot be opened or there is no session.
     bool OpenProject(const std::string& path);
+    // The project now open under the path (empty: a new project) joins the recent files; the
+    // frame shows the list and the title.
+    void RememberProject(const std::string& path);
 
     std::unique_ptr<CProfile> m_profile;
     std::unique_ptr<CWxUserInterface> m_ui;

@@ -1,5 +1,6 @@
 #include "ui/WxDocDialogs.h"
 
+#include "ui/DocumentCommands.h"
 #include "ui/Translate.h"
 #include "ui/WxText.h"
 
@@ -26,10 +27,16 @@ std::string AskProjectSavePath(wxWindow* owner, const std::string& current)
 bool CWxDocDialogs::RunSaveAsDialog(std::string& path)
 {
     std::string chosen = AskProjectSavePath(wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr, path);
-    if (chosen.empty())
+    if (!ResolveSaveAsPath(chosen))
         return false;
     path = std::move(chosen);
     return true;
+}
+
+void CWxDocDialogs::OnSavedAs(const std::string& path)
+{
+    if (m_savedAs)
+        m_savedAs(path);
 }
 
 void CWxDocDialogs::OnBeforeFileSave()

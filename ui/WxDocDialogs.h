@@ -16,8 +16,13 @@ std::string AskProjectSavePath(wxWindow* owner, const std::string& current);
 
 class CWxDocDialogs : public IDocDialogs {
 public:
-    // beforeSave runs before every File Save (the application writes its recent-file list).
-    explicit CWxDocDialogs(std::function<void()> beforeSave = {}) : m_beforeSave(std::move(beforeSave)) {}
+    // beforeSave runs before every File Save (the application writes its recent-file list);
+    // savedAs after a project was saved under the name Save As gave.
+    explicit CWxDocDialogs(std::function<void()> beforeSave = {},
+                           std::function<void(const std::string&)> savedAs = {})
+        : m_beforeSave(std::move(beforeSave)), m_savedAs(std::move(savedAs))
+    {
+    }
 
     bool RunDriverDialog(CDriver&) override { return false; }
     bool RunNetworkChannelDialog(CNetWorkChannel&) override { return false; }
@@ -25,11 +30,13 @@ public:
     bool RunDeviceDialog(CDevice&) override { return false; }
     bool RunGroupDialog(CGroup&) override { return false; }
     bool RunTagDialog(CTagItem&) override { return false; }
-    // AskProjectSavePath over the top window; false when cancelled.
+    // AskProjectSavePath over the top window, then ResolveSaveAsPath; false when cancelled.
     bool RunSaveAsDialog(std::string& path) override;
     void OnBeforeFileSave() override;
+    void OnSavedAs(const std::string& path) override;
     void Beep() override;
 
 private:
     std::function<void()> m_beforeSave;
+    std::function<void(const std::string&)> m_savedAs;
 };

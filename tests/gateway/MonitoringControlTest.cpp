@@ -9,6 +9,7 @@
 #include "model/Device.h"
 #include "model/Doc.h"
 #include "model/DocDialogs.h"
+#include "model/DownloadedProject.h"
 #include "model/Driver.h"
 #include "model/EventLog.h"
 #include "model/Globals.h"
@@ -16,6 +17,7 @@
 #include "platform/ChildProcess.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -97,12 +99,36 @@ protected:
         m_doc.SetModified(true);
     }
 
-    // The stand-in runtime: writes its argument beside itself and then waits to be ended.
+    // The stand-in runtime: writes its argument beside itself, says it listens as the runtime
+    // does, and then waits to be ended.
     void InstallStandInRuntime()
     {
         const fs::path exe = m_dir / "program" / kLocalRuntimeName;
-        std::ofstream(exe) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.argument\"\nexec sleep 600\n";
+        std::ofstream(exe) << "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.argument\"\n"
+                              "printf 'port 8080\\nupload-port 21818\\n'\nexec sleep 600\n";
         fs::permissions(exe, fs::perms::owner_all);
+    }
+
+    // The real runtime, copied into the program directory (so that only its copies count as
+    // this tool's), on the given web port (0: a free one) and a free upload port.
+    void InstallRealRuntime(int port)
+    {
+        const fs::path exe = m_dir / "program" / kLocalRuntimeName;
+        fs::remove(exe);
+        fs::copy_file(std::string(VELMORA_BIN_DIR) + "/" + kLocalRuntimeName, exe);
+        m_doc.LocalRuntime().SetOptions({"--port", std::to_string(port), "--upload-port", "0"});
+        m_doc.SetPathName(Project());
+        m_doc.OnMonitorModeLocal();
+    }
+
+    // Whether the process is gone from the system: ended and reaped (a defunct process still
+    // has its entry). Looks for a bounded time.
+    static bool IsGone(pid_t pid)
+    {
+        const fs::path entry = "/proc/" + std::to_string(pid);
+        for (int i = 0; i < 500 && fs::exists(entry); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return !fs::exists(entry);
     }
 
     std::string ArgumentOfRuntime()
@@ -264,6 +290,72 @@ TEST_F(MonitoringControl, StopInLocalModeSendsTheStopCommandToTheRuntime)
     unreachable.m_mode = GatewayMode::Local;
     unreachable.m_nLocalPort = refusing.Port();
     EXPECT_FALSE(SendRuntimeStopCommand(unreachable));
+}
+
+TEST_F(MonitoringControl, ARuntimeThatEndsAtOnceIsAFailureWithItsReason)
+{
+    CServing<CStopRecorder> taken;  // holds its loopback port open
+    InstallRealRuntime(taken.Port());
+    RecordingSink sink;
+    EXPECT_FALSE(m_doc.OnStartMonitor());
+    EXPECT_FALSE(g_bMonitoring);
+    EXPECT_TRUE(sink.ContainsPart(EVENT_ERROR, "cannot listen on 127.0.0.1:" + std::to_string(taken.Port())));
+    EXPECT_FALSE(sink.Contains("VelmoraRunTime is running now!"));
+    EXPECT_EQ(-1, m_doc.LocalRuntime().ProcessId());
+    EXPECT_EQ(0, m_hints.m_count);
+}
+
+TEST_F(MonitoringControl, NewOpenAndExitEndTheStartedRuntimeAndAnEndedOneIsReaped)
+{
+    InstallRealRuntime(0);
+    const auto start = [this] {
+        m_doc.SetPathName(Project());
+        m_doc.SetModified(true);
+        EXPECT_TRUE(m_doc.OnStartMonitor());
+        EXPECT_GT(m_doc.LocalRuntime().ReportedPort(), 0);
+        return m_doc.LocalRuntime().ProcessId();
+    };
+
+    // Stop Monitor: the runtime is gone even when the stop command reached nobody.
+    pid_t pid = start();
+    ASSERT_GT(pid, 0);
+    m_doc.OnStopMonitor();
+    EXPECT_TRUE(IsGone(pid));
+
+    // New, Open and a downloaded project end it.
+    pid = start();
+    m_doc.OnNewDocument();
+    EXPECT_FALSE(m_doc.LocalRuntime().IsRunning());
+    EXPECT_TRUE(IsGone(pid));
+    EXPECT_FALSE(g_bMonitoring);
+    pid = start();
+    ASSERT_TRUE(m_doc.OnOpenDocument(Project()));
+    EXPECT_TRUE(IsGone(pid));
+    pid = start();
+    CDownloadedProject downloaded;
+    m_doc.AdoptProject(downloaded);
+    EXPECT_TRUE(IsGone(pid));
+
+    // A runtime that ends by itself (a stop command, a crash) is reaped at once, not left
+    // defunct until the next command.
+    pid = start();
+    ASSERT_EQ(0, ::kill(pid, SIGTERM));
+    EXPECT_TRUE(IsGone(pid));
+    EXPECT_FALSE(m_doc.LocalRuntime().IsRunning());
+    m_doc.OnStopMonitor();
+
+    // Exit: the document goes, and its runtime with it.
+    {
+        CDoc closing;
+        closing.OnMonitorModeLocal();  // a new document starts in remote mode
+        closing.LocalRuntime().SetOptions({"--port", "0", "--upload-port", "0"});
+        closing.SetPathName((m_dir / "Closing.vmp").string());
+        closing.SetModified(true);
+        ASSERT_TRUE(closing.OnStartMonitor());
+        pid = closing.LocalRuntime().ProcessId();
+        ASSERT_GT(pid, 0);
+    }
+    EXPECT_TRUE(IsGone(pid));
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // Records every hint with what the tree looked like when it arrived.
@@ -45,6 +47,7 @@ class CFakeDialogs : public IDocDialogs {
 public:
     bool m_ok = true;
     std::string m_savePath;
+    std::vector<std::string> m_savedAs;  // paths OnSavedAs was told
     int m_beeps = 0;
     int m_nextAddress = 4;
     bool RunDriverDialog(CDriver& driver) override
@@ -88,6 +91,7 @@ public:
         path = m_savePath;
         return !m_savePath.empty();
     }
+    void OnSavedAs(const std::string& path) override { m_savedAs.push_back(path); }
     void Beep() override { ++m_beeps; }
 };
 
@@ -326,9 +330,16 @@ TEST_F(Doc, AFailedSaveKeepsTheOldFileAndTheModifiedFlag)
     EXPECT_TRUE(m_doc.IsModified());
 
     m_dialogs.m_savePath = m_dir.File("new.vmp");
+    EXPECT_TRUE(m_dialogs.m_savedAs.empty());  // nothing saved under a new name yet
     EXPECT_TRUE(m_doc.DoFileSave());
     EXPECT_FALSE(m_doc.IsModified());
     EXPECT_EQ(m_doc.GetPathName(), m_dir.File("new.vmp"));
+    // The new name is told (the application adds it to the recent files); a later save under
+    // the same name is not.
+    EXPECT_EQ(m_dialogs.m_savedAs, std::vector<std::string>{m_dir.File("new.vmp")});
+    m_doc.SetModified(true);
+    EXPECT_TRUE(m_doc.DoFileSave());
+    EXPECT_EQ(m_dialogs.m_savedAs.size(), 1u);
     EXPECT_EQ(m_doc.GetTitle(), "new.vmp");
     EXPECT_FALSE(std::filesystem::exists(m_dir.File("new.vmp.tmp")));
 

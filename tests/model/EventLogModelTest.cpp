@@ -1,6 +1,7 @@
 #include "model/EventLog.h"
 #include "model/EventLogModel.h"
 #include "model/LogExport.h"
+#include "support/FixedRegionalFormats.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -154,4 +155,67 @@ TEST(EventLogModel, WriteLogFileWritesTheExportBytesAndReportsFailure)
     EXPECT_EQ(fileBytes(), std::string("\xFF\xFE", 2));
     std::filesystem::remove(path);
     EXPECT_FALSE(WriteLogFile("/nonexistent-dir/velmora.log", lines));
+}
+
+TEST(EventLogModel, RowsDroppedByAMoveAndTheRowsThatKeepTheirEntries)
+{
+    CEventLogModel model;
+    for (int i = 0; i < 1020; ++i)
+        model.Post(EVENT_INFO, std::to_string(i));
+    model.MovePending();
+    EXPECT_EQ(model.RowsDroppedByLastMove(), 0u);  // below the limit nothing leaves
+    for (int i = 1020; i < 1030; ++i)
+        model.Post(EVENT_INFO, std::to_string(i));
+    model.MovePending();
+    EXPECT_EQ(model.RowsDroppedByLastMove(), 6u);
+    EXPECT_FALSE(model.MovePending());
+    EXPECT_EQ(model.RowsDroppedByLastMove(), 0u);  // a move with nothing pending drops nothing
+
+    // Rows 0 to 5 went; the entries of rows 6, 700 and 1023 moved up by six.
+    const std::vector<long> after = CEventLogModel::RowsAfterDrop({0, 5, 6, 700, 1023}, 6);
+    EXPECT_EQ(after, (std::vector<long>{0, 694, 1017}));
+    EXPECT_EQ(model.CopyText(static_cast<std::size_t>(after[1])), "700");
+    EXPECT_TRUE(CEventLogModel::RowsAfterDrop({3}, 0) == std::vector<long>{3});
+
+    // A burst that replaces the whole list drops every shown row.
+    for (int i = 0; i < 2000; ++i)
+        model.Post(EVENT_INFO, "b");
+    model.MovePending();
+    EXPECT_EQ(model.RowsDroppedByLastMove(), 1024u);
+    EXPECT_TRUE(CEventLogModel::RowsAfterDrop({0, 1023}, 1024).empty());
+}
+
+TEST(EventLogModel, DateAndTimeFollowTheRegionalFormsRoundedToTheSecond)
+{
+    using namespace std::chrono;
+    struct Case {
+        const char* what;
+        CRegionalFormats formats;
+        sys_time<milliseconds> at;
+        const char* date;
+        const char* time;
+    };
+    const CRegionalFormats dayFirst = DayMonthYearFormats();
+    const Case cases[] = {
+        // The defaults: month first, at least one digit, twelve-hour clock with a padded hour.
+        {"defaults", CRegionalFormats{}, sys_days{2024y / March / 5} + 14h + 7min + 9s + 400ms, "3-5-24",
+         " 2:07:09 pm"},
+        // 600 ms round up to the next second, which here is the next day.
+        {"day first, rounded past midnight", dayFirst, sys_days{2024y / March / 5} + 23h + 59min + 59s + 600ms,
+         "06.03.2024", "00:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScopedRegionalFormats regional(c.formats, "UTC");
+        CEventLogModel model;
+        model.SetClock([&c] { return system_clock::time_point(c.at); });
+        model.Post(EVENT_INFO, "x");
+        model.MovePending();
+        EXPECT_EQ(model.DateText(0), c.date);
+        EXPECT_EQ(model.TimeText(0), c.time);
+        const auto lines = model.ExportLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].date, c.date);
+        EXPECT_EQ(lines[0].time, c.time);
+    }
 }

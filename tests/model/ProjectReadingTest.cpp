@@ -185,13 +185,27 @@ TEST_F(ProjectReading, AProjectThatCannotBeReadLeavesTheOpenOneAlone)
     const std::string openPath = m_doc.GetPathName();
     const std::string notAProject = m_dir.File("other.xml");
     WriteBytes(notAProject, kHead + "<PLC/>");
-    for (const std::string& path : {notAProject, m_dir.File("missing.vmp")}) {
+    const std::string folder = m_dir.File("folder.vmp");
+    std::filesystem::create_directory(folder);
+    const struct {
+        std::string path;
+        const char* reason;  // what LastOpenError says
+    } cases[] = {
+        {notAProject, "the file holds no Velmora project"},
+        {m_dir.File("missing.vmp"), "the file does not exist"},
+        {folder, "the file cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         m_sink.Clear();
-        EXPECT_FALSE(m_doc.OnOpenDocument(path)) << path;
-        EXPECT_TRUE(m_sink.ContainsPart(EVENT_ERROR, path)) << path;
+        EXPECT_FALSE(m_doc.OnOpenDocument(c.path));
+        EXPECT_EQ(m_doc.LastOpenError(), c.reason);
+        EXPECT_TRUE(m_sink.ContainsPart(EVENT_ERROR, c.path));
         EXPECT_NE(m_doc.FindDriver("D"), nullptr);
         EXPECT_EQ(m_doc.GetPathName(), openPath);
     }
+    EXPECT_TRUE(m_doc.OnOpenDocument(openPath));
+    EXPECT_EQ(m_doc.LastOpenError(), "");
 }
 
 TEST_F(ProjectReading, TemplatesAreFoundByPlainNamesOnly)

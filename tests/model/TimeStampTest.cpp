@@ -1,4 +1,5 @@
 #include "model/TimeStamp.h"
+#include "support/FixedRegionalFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +7,6 @@
 #include <limits>
 
 namespace {
-
-class FixedFormats : public IRegionalFormats {
-public:
-    explicit FixedFormats(CRegionalFormats formats) : m_formats(std::move(formats)) {}
-    CRegionalFormats Read() const override { return m_formats; }
-
-private:
-    CRegionalFormats m_formats;
-};
 
 CSystemTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0)
 {
@@ -34,17 +26,6 @@ CTimeStamp Stamp(const CSystemTime& t)
     CTimeStamp stamp;
     stamp.SetSystemTime(t);
     return stamp;
-}
-
-CRegionalFormats German()
-{
-    CRegionalFormats f;
-    f.nDateOrder = 1;
-    f.b24Hour = true;
-    f.bHourLeadingZero = true;
-    f.strDateSeparator = ".";
-    f.strShortDate = "dd.MM.yyyy";
-    return f;
 }
 
 class TimeStampTest : public testing::Test {
@@ -109,7 +90,7 @@ TEST_F(TimeStampTest, RegionalDateAndTimeForms)
         {"defaults", CRegionalFormats(), At(2024, 3, 5, 14, 7, 9), "3-5-24", " 2:07 pm", " 2:07:09 pm"},
         {"defaults noon", CRegionalFormats(), At(2024, 3, 5, 12, 30, 0), "3-5-24", "12:30 pm", "12:30:00 pm"},
         {"defaults after midnight", CRegionalFormats(), At(2024, 3, 5, 0, 15, 0), "3-5-24", "12:15 am", "12:15:00 am"},
-        {"day-month-year", German(), At(2024, 3, 5, 9, 7, 9), "05.03.2024", "09:07", "09:07:09"},
+        {"day-month-year", DayMonthYearFormats(), At(2024, 3, 5, 9, 7, 9), "05.03.2024", "09:07", "09:07:09"},
         {"year-month-day", ymd, At(2009, 11, 25, 23, 1, 2), "2009/11/25", "23.01", "23.01.02"},
         {"unknown order", unknownOrder, At(2024, 3, 5, 1, 2, 3), "3-05-24", " 1:02 am", " 1:02:03 am"},
         {"no year letters", twelveZero, At(2024, 3, 5, 13, 2, 3), "3-5-2024", "01:02 nachm.", "01:02:03 nachm."},
@@ -145,14 +126,14 @@ TEST_F(TimeStampTest, ShortBuffersHoldOnlyHashes)
         EXPECT_EQ(stamp.FormatTime(false, c.size), c.time) << c.size;
         EXPECT_EQ(stamp.FormatTime(true, c.size), c.timeSec) << c.size;
     }
-    UseFormats(German()); // four-digit year: date length 10
+    UseFormats(DayMonthYearFormats()); // four-digit year: date length 10
     EXPECT_EQ(stamp.FormatDate(10), "#########");
     EXPECT_EQ(stamp.FormatDate(11), "05.03.2024");
 }
 
 TEST_F(TimeStampTest, RoundingToTheSecondCarriesIntoTheDate)
 {
-    UseFormats(German());
+    UseFormats(DayMonthYearFormats());
     struct Case {
         CSystemTime at;
         const char* date;

@@ -1,4 +1,5 @@
 #include "platform/ChildProcess.h"
+#include "platform/WatchedProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 using namespace std::chrono_literals;
 
@@ -77,6 +79,31 @@ TEST(Process, SpawnFindAndTerminate)
     EXPECT_TRUE(TerminateProcess(pid, 2s));
     EXPECT_FALSE(IsProcessRunning(pid));
     EXPECT_EQ(SpawnProcess({"/nonexistent/VelmoraRunTime"}), -1);
+}
+
+TEST(WatchedProcess, CollectsOutputReapsAtTheEndAndStopsOneThatIgnoresTheRequest)
+{
+    CWatchedProcess ending;
+    ASSERT_TRUE(ending.Start({"/bin/sh", "-c", "echo 'port 81'; echo 'ready' >&2; exit 3"}));
+    EXPECT_TRUE(ending.WaitForLine("ready", std::chrono::seconds(10)));
+    ASSERT_TRUE(ending.WaitForEnd(std::chrono::seconds(10)));
+    EXPECT_FALSE(ending.IsRunning());
+    EXPECT_EQ(ending.ProcessId(), -1);
+    EXPECT_EQ(ending.ExitCode(), 3);
+    EXPECT_EQ(ending.LineValue("port "), "81");
+    EXPECT_FALSE(ending.WaitForLine("never", std::chrono::seconds(10)));  // ended: no wait
+
+    CWatchedProcess stubborn;
+    ASSERT_TRUE(stubborn.Start({"/bin/sh", "-c", "trap '' TERM; echo up; while :; do sleep 1; done"}));
+    ASSERT_TRUE(stubborn.WaitForLine("up", std::chrono::seconds(10)));
+    const pid_t pid = stubborn.ProcessId();
+    EXPECT_TRUE(stubborn.Stop(std::chrono::milliseconds(100)));
+    EXPECT_FALSE(stubborn.ExitCode().has_value());  // killed, not exited
+    EXPECT_FALSE(std::filesystem::exists("/proc/" + std::to_string(pid)));  // reaped, not defunct
+
+    CWatchedProcess missing;
+    EXPECT_FALSE(missing.Start({"/no/such/program"}));
+    EXPECT_FALSE(missing.IsRunning());
 }
 
 TEST(Redirector, PingRunsFourEchoesWithinTenSecondsAndTakesTheHostAsNoOption)

@@ -7,6 +7,7 @@
 #include "model/StringTable.h"
 #include "model/UserInterface.h"
 #include "platform/Profile.h"
+#include "ui/AboutBox.h"
 #include "ui/CommandIds.h"
 #include "ui/EventView.h"
 #include "ui/MainFrame.h"
@@ -239,5 +240,49 @@ TEST_F(MainFrameTest, HelpCommandsPassOverAMissingDocumentWithoutAMessage)
     frame->Destroy();
     PumpUntil([] { return wxTopLevelWindows.IsEmpty(); });
     SetUserInterface(nullptr);
+    SetProgramDirectory({});
+}
+
+TEST_F(MainFrameTest, StatusPanesAreWideEnoughForTheirTexts)
+{
+    auto* frame = new CMainFrame;
+    frame->ActivateFrame();
+    frame->Show();
+    const wxStatusBar* status = frame->GetStatusBar();
+    const auto textWidth = [status](int pane) { return status->GetTextExtent(status->GetStatusText(pane)).x; };
+    // 640 is the default width on a 1280 screen: half of it.
+    for (const int width : {1200, 640}) {
+        SCOPED_TRACE(width);
+        frame->SetSize(wxSize(width, 600));
+        frame->SendSizeEvent();
+        PumpUntil([] { return false; }, 20);
+        for (int pane = 0; pane < 3; ++pane) {
+            wxRect rect;
+            ASSERT_TRUE(status->GetFieldRect(pane, rect));
+            EXPECT_GE(rect.width, textWidth(pane)) << "pane " << pane;
+        }
+    }
+    // With room for all, pane 3 is fitted to its text (not its starting 400 pixels).
+    frame->SetSize(wxSize(1200, 600));
+    frame->SendSizeEvent();
+    PumpUntil([] { return false; }, 20);
+    wxRect info;
+    ASSERT_TRUE(status->GetFieldRect(3, info));
+    EXPECT_GE(info.width, textWidth(3));
+    EXPECT_LT(info.width, textWidth(3) + 20);
+    frame->Destroy();
+    PumpUntil([] { return wxTopLevelWindows.IsEmpty(); });
+}
+
+TEST_F(MainFrameTest, TheAboutBoxShowsTheShippedProgramIcon)
+{
+    SetProgramDirectory(VELMORA_BIN_DIR);  // where the build puts the resources beside the programs
+    const wxAboutDialogInfo info = AboutBoxInfo();
+    EXPECT_TRUE(info.HasIcon());
+    EXPECT_TRUE(info.GetIcon().IsOk());
+    EXPECT_EQ(info.GetIcon().GetWidth(), 64);
+    SetProgramDirectory("/nonexistent-velmora-dir");
+    EXPECT_FALSE(ProgramIcon().IsOk());  // a missing file gives no icon, not a broken one
+    EXPECT_FALSE(AboutBoxInfo().HasIcon());
     SetProgramDirectory({});
 }

@@ -111,3 +111,9 @@ TEST(HelpDocuments, EveryHelpCommandFindsItsPdfInTheProgramDirectory)
     }
     SetProgramDirectory({});
 }
+
+TEST(StartupProject, AnUnopenableCommandLineProjectIsNamedWithItsReason)
+{
+    EXPECT_EQ(StartupOpenFailureText("/x/plant.vmp", "the file does not exist"),
+              "Cannot open the project '/x/plant.vmp': the file does not exist.");
+}
