@@ -1,5 +1,6 @@
 #include "ui/history/HistoryDialogs.h"
 
+#include "gateway/GatewayCancel.h"
 #include "model/UserInterface.h"
 #include "platform/Profile.h"
 #include "ui/Translate.h"
@@ -217,6 +218,10 @@ CDlgSQLBrowseList::CDlgSQLBrowseList(CDlgSQLHistoryQuery* query)
     CWaitCursor wait;
     IHistoryClient& client = query->Client();
     m_worker = std::jthread([&client, poster = m_anchor.Poster(), this](std::stop_token stop) {
+        // Closing the dialog cuts the call in flight instead of waiting for its time-outs.
+        CGatewayCanceller canceller;
+        CGatewayCancelScope scope(canceller);
+        std::stop_callback cut(stop, [&canceller] { canceller.Cancel(); });
         LoadBrowseList(client, stop, [&](CHistoryTag tag) {
             poster.Post([this, tag = std::move(tag)]() mutable { OnAddBrowseItem(std::move(tag)); });
         });
@@ -316,6 +321,9 @@ CDlgSQLDataValues::CDlgSQLDataValues(wxWindow* parent, IHistoryClient& client, c
     CWaitCursor wait;
     const CHistoryQuery query{tag.name, start, end, maxPoints, bounding};
     m_worker = std::jthread([&client, query, poster = m_anchor.Poster(), this](std::stop_token stop) {
+        CGatewayCanceller canceller;
+        CGatewayCancelScope scope(canceller);
+        std::stop_callback cut(stop, [&canceller] { canceller.Cancel(); });
         LoadHistoryPoints(client, query, stop, [&](CHistoryPoint point) {
             poster.Post([this, point = std::move(point)]() mutable { OnAddPoint(std::move(point)); });
         });
