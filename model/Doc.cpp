@@ -279,6 +279,58 @@ CTagItem* CDoc::NewTag()
     return added;
 }
 
+bool CDoc::EditNodeProperties(CTreeNode* node)
+{
+    IDocDialogs* dialogs = DocDialogs();
+    if (!node || !dialogs)
+        return false;
+    CWaitCursor wait;
+    bool ok = false;
+    {
+        CMonitoringPause pause;
+        switch (node->GetType()) {
+        case NODE_DRIVER:
+            ok = dialogs->EditDriverDialog(static_cast<CDriver&>(*node));
+            break;
+        case NODE_CHANNEL:
+            if (auto* network = dynamic_cast<CNetWorkChannel*>(node))
+                ok = dialogs->EditNetworkChannelDialog(*network);
+            else if (auto* serial = dynamic_cast<CSerialPortChannel*>(node))
+                ok = dialogs->EditSerialChannelDialog(*serial);
+            break;
+        case NODE_DEVICE:
+            ok = dialogs->EditDeviceDialog(static_cast<CDevice&>(*node));
+            break;
+        case NODE_GROUP:
+            ok = dialogs->EditGroupDialog(static_cast<CGroup&>(*node));
+            break;
+        default:
+            break;
+        }
+    }
+    if (ok)
+        SetModified(true);
+    return ok;
+}
+
+bool CDoc::EditTagProperties(CTagItem* tag)
+{
+    IDocDialogs* dialogs = DocDialogs();
+    if (!tag || !dialogs)
+        return false;
+    CWaitCursor wait;
+    bool ok = false;
+    {
+        CMonitoringPause pause;
+        ok = dialogs->EditTagDialog(*tag);
+    }
+    if (!ok)
+        return false;
+    LinkModbusRegisters();
+    SetModified(true);
+    return true;
+}
+
 void CDoc::RemoveTags(std::span<CTagItem* const> tags)
 {
     auto* owner = dynamic_cast<CGroup*>(m_pCurrentNode);

@@ -27,6 +27,15 @@ public:
     virtual bool RunGroupDialog(CGroup& group) = 0;
     // A new tag of the node (a device or a group); its parent is already set.
     virtual bool RunTagDialog(CTagItem& tag) = 0;
+    // Properties of a record already in the project (the tag: of a device or group): edits it
+    // in place; FALSE, the record unchanged, when the user cancels. Without an override every
+    // edit answers Cancel.
+    virtual bool EditDriverDialog(CDriver&) { return false; }
+    virtual bool EditNetworkChannelDialog(CNetWorkChannel&) { return false; }
+    virtual bool EditSerialChannelDialog(CSerialPortChannel&) { return false; }
+    virtual bool EditDeviceDialog(CDevice&) { return false; }
+    virtual bool EditGroupDialog(CGroup&) { return false; }
+    virtual bool EditTagDialog(CTagItem&) { return false; }
     // Asks where to save a project that is bound to no file; FALSE when the user cancels.
     virtual bool RunSaveAsDialog(std::string& path) = 0;
     // Before every File Save: the application records its recent-file list.
