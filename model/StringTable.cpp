@@ -86,6 +86,25 @@ constexpr Entry kEnglish[] = {
 
     // Object dialogs and tag-list commands (ui/edit/).
 
+    // Object and internal-tag dialogs.
+    {113, "Please select register type."},
+    {114, "The name is already exist, please rename another one."},
+    {115, "The register address is already exist, please input another one!"},
+    {116, "Please input group name"},
+    {117, "Please input device name"},
+    {118, "Please input channel name"},
+    {119, "Please input driver name"},
+    {121, "Please input IP address"},
+    {130, "Please input tag name"},
+    {158, "Please select tag name"},
+    {61250, "The protocol template '%s' is missing or cannot be read; choose another driver type."},
+    {61251, "No protocol template was found in '%s'."},
+    {61252, "A name holds at most 32 characters."},
+    {61253, "The minimum and the maximum of a scaling range must differ."},
+    {61254, "Status tags stay in the list; only internal tags are deleted."},
+    {61255, "Please enter a number from %d to %d."},
+    {61256, "Please enter a number."},
+
     // Gateway transfer and settings dialogs, Modbus server settings, languages (ui/gateway/).
 
     // Script editor, command bar, pickers and host (ui/script/).

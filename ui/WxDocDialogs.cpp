@@ -1,6 +1,12 @@
 #include "ui/WxDocDialogs.h"
 
+#include "model/Doc.h"
 #include "ui/WxText.h"
+#include "ui/edit/DlgDevice.h"
+#include "ui/edit/DlgDriver.h"
+#include "ui/edit/DlgNetWork.h"
+#include "ui/edit/DlgSerialPort.h"
+#include "ui/edit/DlgTag.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -8,6 +14,69 @@
 
 namespace {
 constexpr const char* kProjectFilter = "Velmora Files (*.vmp)|*.vmp";
+
+wxWindow* TopWindow()
+{
+    return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+// Runs the object dialog modally over the top window; true on OK.
+template <class Dialog, class... Args>
+bool RunObjectDialog(Args&&... args)
+{
+    Dialog dialog(TopWindow(), std::forward<Args>(args)...);
+    return dialog.RunModal() == wxID_OK;
+}
+
+} // namespace
+
+bool CWxDocDialogs::RunDriverDialog(CDriver& driver)
+{
+    return g_pDoc && RunObjectDialog<CDlgDriver>(*g_pDoc, driver, true);
+}
+bool CWxDocDialogs::EditDriverDialog(CDriver& driver)
+{
+    return g_pDoc && RunObjectDialog<CDlgDriver>(*g_pDoc, driver, false);
+}
+bool CWxDocDialogs::RunNetworkChannelDialog(CNetWorkChannel& channel)
+{
+    return RunObjectDialog<CDlgNetWork>(channel, true);
+}
+bool CWxDocDialogs::EditNetworkChannelDialog(CNetWorkChannel& channel)
+{
+    return RunObjectDialog<CDlgNetWork>(channel, false);
+}
+bool CWxDocDialogs::RunSerialChannelDialog(CSerialPortChannel& channel)
+{
+    return g_pDoc && RunObjectDialog<CDlgSerialPort>(*g_pDoc, channel, true);
+}
+bool CWxDocDialogs::EditSerialChannelDialog(CSerialPortChannel& channel)
+{
+    return g_pDoc && RunObjectDialog<CDlgSerialPort>(*g_pDoc, channel, false);
+}
+bool CWxDocDialogs::RunDeviceDialog(CDevice& device)
+{
+    return RunObjectDialog<CDlgDevice>(device, true);
+}
+bool CWxDocDialogs::EditDeviceDialog(CDevice& device)
+{
+    return RunObjectDialog<CDlgDevice>(device, false);
+}
+bool CWxDocDialogs::RunGroupDialog(CGroup& group)
+{
+    return RunObjectDialog<CDlgGroup>(group, true);
+}
+bool CWxDocDialogs::EditGroupDialog(CGroup& group)
+{
+    return RunObjectDialog<CDlgGroup>(group, false);
+}
+bool CWxDocDialogs::RunTagDialog(CTagItem& tag)
+{
+    return g_pDoc && RunObjectDialog<CDlgTag>(g_pDoc->SlaveTable(), tag, true);
+}
+bool CWxDocDialogs::EditTagDialog(CTagItem& tag)
+{
+    return g_pDoc && RunObjectDialog<CDlgTag>(g_pDoc->SlaveTable(), tag, false);
 }
 
 std::string AskProjectOpenPath(wxWindow* owner)
@@ -24,7 +93,7 @@ std::string AskProjectSavePath(wxWindow* owner, const std::string& current)
 
 bool CWxDocDialogs::RunSaveAsDialog(std::string& path)
 {
-    std::string chosen = AskProjectSavePath(wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr, path);
+    std::string chosen = AskProjectSavePath(TopWindow(), path);
     if (chosen.empty())
         return false;
     path = std::move(chosen);

@@ -1,5 +1,5 @@
-// The document's dialogs as far as the application has built them: Save As, the recent-file
-// list before each save and the warning beep. The object dialogs answer Cancel until they exist.
+// The document's dialogs: the object dialogs (ui/edit/), Save As, the recent-file list before
+// each save and the warning beep.
 #pragma once
 
 #include "model/DocDialogs.h"
@@ -19,12 +19,19 @@ public:
     // beforeSave runs before every File Save (the application writes its recent-file list).
     explicit CWxDocDialogs(std::function<void()> beforeSave = {}) : m_beforeSave(std::move(beforeSave)) {}
 
-    bool RunDriverDialog(CDriver&) override { return false; }
-    bool RunNetworkChannelDialog(CNetWorkChannel&) override { return false; }
-    bool RunSerialChannelDialog(CSerialPortChannel&) override { return false; }
-    bool RunDeviceDialog(CDevice&) override { return false; }
-    bool RunGroupDialog(CGroup&) override { return false; }
-    bool RunTagDialog(CTagItem&) override { return false; }
+    // The object dialogs of ui/edit/ over the top window, for new records and for Properties.
+    bool RunDriverDialog(CDriver& driver) override;
+    bool RunNetworkChannelDialog(CNetWorkChannel& channel) override;
+    bool RunSerialChannelDialog(CSerialPortChannel& channel) override;
+    bool RunDeviceDialog(CDevice& device) override;
+    bool RunGroupDialog(CGroup& group) override;
+    bool RunTagDialog(CTagItem& tag) override;
+    bool EditDriverDialog(CDriver& driver) override;
+    bool EditNetworkChannelDialog(CNetWorkChannel& channel) override;
+    bool EditSerialChannelDialog(CSerialPortChannel& channel) override;
+    bool EditDeviceDialog(CDevice& device) override;
+    bool EditGroupDialog(CGroup& group) override;
+    bool EditTagDialog(CTagItem& tag) override;
     // AskProjectSavePath over the top window; false when cancelled.
     bool RunSaveAsDialog(std::string& path) override;
     void OnBeforeFileSave() override;
