@@ -33,6 +33,7 @@ enum StringId : unsigned {
     IDS_EDIT_STATUS_TAGS_STAY = 61254,
     IDS_EDIT_NUMBER_OUT_OF_RANGE = 61255,
     IDS_EDIT_NUMBER_EXPECTED = 61256,
+    IDS_EDIT_CLIPBOARD_FAILED = 61257,
 
     // Gateway transfer and settings dialogs, Modbus server settings, languages (ui/gateway/).
 

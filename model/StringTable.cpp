@@ -104,6 +104,7 @@ constexpr Entry kEnglish[] = {
     {61254, "Status tags stay in the list; only internal tags are deleted."},
     {61255, "Please enter a number from %d to %d."},
     {61256, "Please enter a number."},
+    {61257, "The tags could not be put on the clipboard; nothing was deleted."},
 
     // Gateway transfer and settings dialogs, Modbus server settings, languages (ui/gateway/).
 

@@ -8,6 +8,7 @@
 #include "ui/GatewayCommands.h"
 #include "ui/GatewayClientIf.h"
 #include "ui/WriteQueue.h"
+#include "ui/edit/EditCommands.h"
 
 #include <functional>
 #include <memory>
@@ -41,6 +42,8 @@ public:
     CDocCommands& Commands() { return m_commands; }
     // Gateway / Download and Upload.
     CGatewayCommands& Gateway() { return *m_gateway; }
+    // View / Internal Tag and the other commands of the object dialogs.
+    CEditCommands& Edit() { return *m_edit; }
     CWriteQueue& WriteQueue() { return m_writeQueue; }
     CSharedEndpoint& Endpoint() { return m_endpoint; }
     CTagView* TagView() const { return m_tagView; }
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<CDoc> m_doc;
     CDocCommands m_commands;
     std::unique_ptr<CGatewayCommands> m_gateway;
+    std::unique_ptr<CEditCommands> m_edit;
     CSharedEndpoint m_endpoint;
     CSoapGatewayClient m_client;
     CWriteQueue m_writeQueue;

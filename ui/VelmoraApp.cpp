@@ -123,6 +123,8 @@ bool CVelmoraApp::HandlesCommand(int id) const
         return true;
     if (m_session != nullptr && m_session->Gateway().HandlesCommand(id))
         return true;
+    if (m_session != nullptr && m_session->Edit().HandlesCommand(id))
+        return true;
     const bool recent = id >= ID_FILE_MRU_FIRST && id < ID_FILE_MRU_FIRST + static_cast<int>(CRecentFileList::kSize);
     return recent && m_session != nullptr;
 }
@@ -133,6 +135,8 @@ bool CVelmoraApp::ExecuteCommand(int id)
         ShowAbout();
         return true;
     }
+    if (m_session != nullptr && m_session->Edit().ExecuteCommand(id))
+        return true;
     if (!HandlesCommand(id))
         return false;
     if (m_session->Gateway().HandlesCommand(id))

@@ -24,6 +24,23 @@ CommandState Handled(int id)
 
 } // namespace
 
+TEST(CommandEnabling, InternalTagListOpensWheneverItIsHandled)
+{
+    const std::function<void(CommandState&)> states[] = {
+        [](CommandState&) {},
+        [](CommandState& s) { s.monitoring = true; s.totalItems = 5; },
+        [](CommandState& s) { s.currentNodeType = NODE_GROUP; s.activePane = ActivePane::TagList; },
+    };
+    for (const auto& setup : states) {
+        CommandState s;
+        setup(s);
+        EXPECT_FALSE(DecideCommandUi(ID_VIEW_INTERNAL_TAG, s).enabled);
+        s.handledCommands.insert(ID_VIEW_INTERNAL_TAG);
+        EXPECT_TRUE(DecideCommandUi(ID_VIEW_INTERNAL_TAG, s).enabled);
+        EXPECT_FALSE(DecideCommandUi(ID_VIEW_INTERNAL_TAG, s).checked);
+    }
+}
+
 TEST(CommandEnabling, RulesOfTheFrame)
 {
     const Case cases[] = {
