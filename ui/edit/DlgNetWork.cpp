@@ -14,11 +14,7 @@ CDlgNetWork::CDlgNetWork(wxWindow* parent, CNetWorkChannel& channel, bool isNew)
       m_name(ToWx(m_logic.name)), m_ip(ToWx(m_logic.ip))
 {
     auto* content = new wxBoxSizer(wxVERTICAL);
-    auto* nameBox = new wxStaticBoxSizer(wxVERTICAL, this, Tr("Channel Name"));
-    auto* nameGrid = MakeGrid();
-    AddText(nameBox->GetStaticBox(), nameGrid, ID_NAME, "", &m_name)->SetMaxLength(32);
-    nameBox->Add(nameGrid, 0, wxEXPAND | wxALL, 5);
-    content->Add(nameBox, 0, wxEXPAND | wxBOTTOM, 8);
+    AddNameBox(content, "Channel Name", ID_NAME, &m_name);
 
     auto* comm = new wxStaticBoxSizer(wxVERTICAL, this, Tr("Communication Parameters"));
     auto* grid = MakeGrid();

@@ -25,11 +25,7 @@ CDlgSerialPort::CDlgSerialPort(wxWindow* parent, CDoc& doc, CSerialPortChannel& 
       m_name(ToWx(m_logic.name))
 {
     auto* content = new wxBoxSizer(wxVERTICAL);
-    auto* nameBox = new wxStaticBoxSizer(wxVERTICAL, this, Tr("Channel Name"));
-    auto* nameGrid = MakeGrid();
-    AddText(nameBox->GetStaticBox(), nameGrid, ID_NAME, "", &m_name)->SetMaxLength(32);
-    nameBox->Add(nameGrid, 0, wxEXPAND | wxALL, 5);
-    content->Add(nameBox, 0, wxEXPAND | wxBOTTOM, 8);
+    AddNameBox(content, "Channel Name", ID_NAME, &m_name);
 
     wxArrayString ports;
     for (int i = 1; i <= kSerialPortCount; ++i)

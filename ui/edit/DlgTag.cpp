@@ -54,10 +54,7 @@ bool CTagScalingSheet::PressOk()
 {
     if (!Validate() || !TransferDataFromWindow() || !m_logic.Accept())
         return false;
-    if (IsModal())
-        EndModal(wxID_OK);
-    else
-        SetReturnCode(wxID_OK);
+    EndDialogWith(*this, wxID_OK);
     return true;
 }
 

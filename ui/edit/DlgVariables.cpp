@@ -8,6 +8,7 @@
 #include "ui/Translate.h"
 #include "ui/WxText.h"
 #include "ui/edit/DlgNewVariable.h"
+#include "ui/edit/ObjectDialog.h"
 #include "ui/edit/RecordClipboard.h"
 
 #include <wx/accel.h>
@@ -210,10 +211,7 @@ void CDlgVariables::Pick()
         return;
     }
     m_selectedName = QuoteTagName(tag->ItemID);
-    if (IsModal())
-        EndModal(wxID_OK);
-    else
-        SetReturnCode(wxID_OK);
+    EndDialogWith(*this, wxID_OK);
 }
 
 std::optional<std::string> PickInternalTag(wxWindow* parent, CDoc& doc)

@@ -198,8 +198,9 @@ std::size_t CVariableList::Delete(const std::vector<std::size_t>& rows)
     const bool statusSelected = std::any_of(rows.begin(), rows.end(), [this](std::size_t row) {
         return Row(row) != nullptr && !IsInternal(Row(row));
     });
-    for (CTagItem* tag : tags)
-        m_doc.RemoveVariable(tag);
+    // One pass over the internal tags, however many are deleted (each counted tag lowers the
+    // item count as it goes).
+    m_doc.VariableDevice().RemoveTags(tags, true);
     if (!tags.empty()) {
         Refill();
         m_doc.SetModified(true);

@@ -8,6 +8,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valgen.h>
@@ -88,23 +89,25 @@ int CObjectDialog::RunModal()
     return ShowModal();
 }
 
+void EndDialogWith(wxDialog& dialog, int code)
+{
+    if (dialog.IsModal())
+        dialog.EndModal(code);
+    else
+        dialog.SetReturnCode(code);
+}
+
 bool CObjectDialog::PressOk()
 {
     if (!Validate() || !TransferDataFromWindow() || !Accept())
         return false;
-    if (IsModal())
-        EndModal(wxID_OK);
-    else
-        SetReturnCode(wxID_OK);
+    EndDialogWith(*this, wxID_OK);
     return true;
 }
 
 void CObjectDialog::PressCancel()
 {
-    if (IsModal())
-        EndModal(wxID_CANCEL);
-    else
-        SetReturnCode(wxID_CANCEL);
+    EndDialogWith(*this, wxID_CANCEL);
 }
 
 void CObjectDialog::FinishLayout(wxSizer* content)
@@ -149,6 +152,17 @@ wxTextCtrl* CObjectDialog::AddNumber(wxWindow* parent, wxFlexGridSizer* grid, in
     grid->Add(text, 1, wxEXPAND);
     grid->Add(new wxStaticText(parent, wxID_ANY, Label(unit)), 0, wxALIGN_CENTER_VERTICAL);
     return text;
+}
+
+wxTextCtrl* CObjectDialog::AddNameBox(wxSizer* content, const char* title, int id, wxString* value)
+{
+    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, Tr(title));
+    auto* grid = MakeGrid();
+    wxTextCtrl* name = AddText(box->GetStaticBox(), grid, id, "", value);
+    name->SetMaxLength(32);
+    box->Add(grid, 0, wxEXPAND | wxALL, 5);
+    content->Add(box, 0, wxEXPAND | wxBOTTOM, 8);
+    return name;
 }
 
 wxChoice* CObjectDialog::AddChoice(wxWindow* parent, wxFlexGridSizer* grid, int id, const char* label,

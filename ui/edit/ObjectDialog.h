@@ -34,6 +34,9 @@ public:
     bool Validate(wxWindow* parent) override;
 };
 
+// Ends the dialog with the code when it runs modally, else only records the code.
+void EndDialogWith(wxDialog& dialog, int code);
+
 class CObjectDialog : public wxDialog {
 public:
     // Called once each object dialog runs modally, with the dialog: a test fills its controls
@@ -62,6 +65,8 @@ protected:
                         const char* unit = nullptr);
     wxTextCtrl* AddNumber(wxWindow* parent, wxFlexGridSizer* grid, int id, const char* label, long long* value,
                           SIntRange range, const char* unit = nullptr);
+    // The group box with the name field alone (the channel dialogs'), added to the content.
+    wxTextCtrl* AddNameBox(wxSizer* content, const char* title, int id, wxString* value);
     wxChoice* AddChoice(wxWindow* parent, wxFlexGridSizer* grid, int id, const char* label, const wxArrayString& entries,
                         int* selection);
     static wxFlexGridSizer* MakeGrid();
