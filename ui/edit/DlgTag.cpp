@@ -22,8 +22,8 @@
 
 CTagScalingSheet::CTagScalingSheet(wxWindow* parent, const TagScaling& values) : m_logic(values)
 {
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
     Create(parent, wxID_ANY, ToWx(LoadResString(IDS_EDIT_TAG_PROCESS_SETTINGS)));
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
     CreateButtons(wxOK | wxCANCEL);
     auto* page = new wxPanel(GetBookCtrl());
     page->SetExtraStyle(page->GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);

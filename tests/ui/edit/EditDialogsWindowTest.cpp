@@ -27,6 +27,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <deque>
@@ -237,6 +238,55 @@ TEST_F(EditDialogsWindowTest, BuildsAProjectFromEmptyThroughTheDialogs)
         EXPECT_EQ(speed->DataType, DATATYPE_DOUBLE);
     }
     std::filesystem::remove(path);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditDialogsWindowTest, ConversionSheetRefusesAnEmptyRangeAndTheTagChangesOnlyOnOk)
+{
+    if (!m_started)
+        return;
+    CDoc& doc = *m_doc;
+    auto driver = std::make_unique<CDriver>();
+    driver->SetName("Drv");
+    driver->PluginName = "Modbus TCP Device";
+    ASSERT_TRUE(driver->LoadProtocol());
+    CDriver* added = driver.get();
+    doc.AddDriver(driver.release(), false);
+    CChannel* channel = added->AddChannel(std::make_unique<CNetWorkChannel>());
+    CDevice* device = channel->AddDevice(std::make_unique<CDevice>());
+    auto owned = std::make_unique<CTagItem>();
+    owned->ItemID = "Level";
+    owned->RegisterID = 4;
+    owned->DataType = DATATYPE_FLOAT;
+    owned->ModbusType = 3;
+    owned->ModbusAddr = 1;
+    owned->EnableScaling = true;
+    CTagItem* tag = device->AddTag(std::move(owned));
+
+    CDlgTag dialog(nullptr, doc.SlaveTable(), *tag, false);
+    dialog.InitDialog();  // the controls take the fields, as when the dialog is shown
+    EXPECT_TRUE(dialog.FindWindow(CDlgTag::ID_SETTING)->IsEnabled());
+    CTagScalingSheet sheet(&dialog, dialog.Logic().conversion);
+    sheet.InitDialog();
+    SetText(sheet, CTagScalingSheet::ID_RAW_MIN, "4");
+    SetText(sheet, CTagScalingSheet::ID_RAW_MAX, "4");
+    EXPECT_FALSE(sheet.PressOk());
+    EXPECT_EQ(m_ui.messages, std::vector<std::string>{LoadResString(IDS_EDIT_SCALING_SPAN_EMPTY)});
+    SetText(sheet, CTagScalingSheet::ID_RAW_MAX, "20");
+    SetText(sheet, CTagScalingSheet::ID_ENG_MAX, "2.5");
+    ASSERT_TRUE(sheet.PressOk());
+    dialog.Logic().ConfirmConversion(sheet.Values());
+    dialog.ShowRuleState();
+    EXPECT_EQ(tag->Scaling.MaxRawRange, 10);  // not yet: only the dialog's OK stores it
+    EXPECT_EQ(FromWx(dynamic_cast<wxStaticText*>(dialog.FindWindow(CDlgTag::ID_SUMMARY))->GetLabel()),
+              "Scaling: input range 4 to 20 scales to 0 to 2.5\n");
+    ASSERT_TRUE(dialog.PressOk());
+    EXPECT_EQ(tag->Scaling.MinRawRange, 4);
+    EXPECT_EQ(tag->Scaling.MaxRawRange, 20);
+    EXPECT_EQ(tag->Scaling.MaxEngRange, 2.5);
 }
 
 } // namespace
