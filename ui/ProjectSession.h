@@ -4,10 +4,10 @@
 // their own on loopback.
 #pragma once
 
+#include "gateway/SoapGatewayClient.h"
+#include "monitor/WriteQueue.h"
 #include "ui/DocumentCommands.h"
 #include "ui/GatewayCommands.h"
-#include "ui/GatewayClientIf.h"
-#include "ui/WriteQueue.h"
 #include "ui/edit/EditCommands.h"
 
 #include <functional>

@@ -6,7 +6,7 @@
 #include "model/ServerSettings.h"
 #include "model/StringIds.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 
 #include <climits>
 

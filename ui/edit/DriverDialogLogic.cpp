@@ -6,7 +6,7 @@
 #include "model/ProgramDirectory.h"
 #include "model/StringIds.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 #include "model/UserInterface.h"
 #include "platform/CodePage.h"
 #include "ui/edit/ObjectDialogRules.h"

@@ -7,7 +7,7 @@
 #include "model/StringIds.h"
 #include "model/StringTable.h"
 #include "model/TagItem.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 #include "model/UserInterface.h"
 #include "ui/TagColumns.h"
 #include "ui/edit/RecordClipboard.h"

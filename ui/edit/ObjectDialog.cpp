@@ -2,7 +2,7 @@
 
 #include "model/StringIds.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 #include "ui/Translate.h"
 
 #include <wx/button.h>

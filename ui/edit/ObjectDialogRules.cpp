@@ -3,7 +3,7 @@
 #include "model/NodeList.h"
 #include "model/StringIds.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 #include "model/TreeNode.h"
 #include "model/UniqueName.h"
 #include "model/UserInterface.h"

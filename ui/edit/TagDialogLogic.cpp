@@ -8,7 +8,7 @@
 #include "model/StringIds.h"
 #include "model/StringTable.h"
 #include "model/TagItem.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "model/Globals.h"
 #include "model/ServerSettings.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 #include "platform/Profile.h"
 #include "support/FakeUserInterface.h"
 #include "support/RecordingSink.h"
