@@ -279,52 +279,25 @@ CTagItem* CDoc::NewTag()
     return added;
 }
 
-bool CDoc::EditNodeProperties(CTreeNode* node)
+bool CDoc::EditNode(CTreeNode* node)
 {
-    IDocDialogs* dialogs = DocDialogs();
-    if (!node || !dialogs)
+    if (!node)
         return false;
     CWaitCursor wait;
-    bool ok = false;
-    {
-        CMonitoringPause pause;
-        switch (node->GetType()) {
-        case NODE_DRIVER:
-            ok = dialogs->EditDriverDialog(static_cast<CDriver&>(*node));
-            break;
-        case NODE_CHANNEL:
-            if (auto* network = dynamic_cast<CNetWorkChannel*>(node))
-                ok = dialogs->EditNetworkChannelDialog(*network);
-            else if (auto* serial = dynamic_cast<CSerialPortChannel*>(node))
-                ok = dialogs->EditSerialChannelDialog(*serial);
-            break;
-        case NODE_DEVICE:
-            ok = dialogs->EditDeviceDialog(static_cast<CDevice&>(*node));
-            break;
-        case NODE_GROUP:
-            ok = dialogs->EditGroupDialog(static_cast<CGroup&>(*node));
-            break;
-        default:
-            break;
-        }
-    }
-    if (ok)
-        SetModified(true);
-    return ok;
+    CMonitoringPause pause;
+    if (!DocDialogs() || !DocDialogs()->RunNodePropertiesDialog(*node))
+        return false;
+    SetModified(true);
+    return true;
 }
 
-bool CDoc::EditTagProperties(CTagItem* tag)
+bool CDoc::EditTag(CTagItem* tag)
 {
-    IDocDialogs* dialogs = DocDialogs();
-    if (!tag || !dialogs)
+    if (!tag)
         return false;
     CWaitCursor wait;
-    bool ok = false;
-    {
-        CMonitoringPause pause;
-        ok = dialogs->EditTagDialog(*tag);
-    }
-    if (!ok)
+    CMonitoringPause pause;
+    if (!DocDialogs() || !DocDialogs()->RunTagPropertiesDialog(*tag))
         return false;
     LinkModbusRegisters();
     SetModified(true);

@@ -86,17 +86,15 @@ public:
     // Runs the tag dialog for a new tag of the current device or group; on OK adds it, sends
     // 1040 with it, relinks the registers, marks modified. Null when cancelled or no node.
     CTagItem* NewTag();
+    // Properties of a driver, channel, device or group: with monitoring paused, runs the record's
+    // edit dialog; OK marks modified and gives TRUE. FALSE, the record unchanged, on Cancel.
+    bool EditNode(CTreeNode* node);
+    // Properties of a tag: with monitoring paused, runs the tag dialog on it; OK relinks the
+    // registers, marks modified and gives TRUE. FALSE, the tag unchanged, on Cancel.
+    bool EditTag(CTagItem* tag);
     // Removes and deletes the tags from the current node; sends 1022 (device) or 1032
     // (group); marks modified. Nothing happens without a current device or group.
     void RemoveTags(std::span<CTagItem* const> tags);
-    // Properties of a tree record: runs the edit dialog of its type (a channel's by its kind)
-    // with monitoring paused (g_bMonitoring cleared while the dialog runs and restored however
-    // it ends); on OK marks modified. FALSE when cancelled, for null, or without dialogs.
-    bool EditNodeProperties(CTreeNode* node);
-    // Properties of a tag of a device or group: the tag dialog with monitoring paused; on OK
-    // relinks the registers and marks modified. FALSE when cancelled, for null, or without
-    // dialogs.
-    bool EditTagProperties(CTagItem* tag);
     // Makes the node current and sends its select hint by its type.
     void SetCurrentNode(CTreeNode* node);
     // Adopts the tag as an internal variable (item count +1); null is ignored.

@@ -1,5 +1,5 @@
-// Properties through the document: the edit dialog of each record's kind, monitoring paused
-// while it runs and restored however it ends.
+// Properties through the document: the record reaches its edit dialog in place, monitoring
+// paused while the dialog runs and restored however it ends.
 #include "model/Channel.h"
 #include "model/Device.h"
 #include "model/Doc.h"
@@ -19,7 +19,8 @@ namespace {
 class CEditRecorder : public IDocDialogs {
 public:
     bool answer = true;
-    std::vector<std::string> opened;
+    std::vector<CTreeNode*> nodes;
+    std::vector<CTagItem*> tags;
     std::vector<bool> monitoringInside;
 
     bool RunDriverDialog(CDriver&) override { return false; }
@@ -30,21 +31,21 @@ public:
     bool RunTagDialog(CTagItem&) override { return false; }
     bool RunSaveAsDialog(std::string&) override { return false; }
 
-    bool EditDriverDialog(CDriver&) override { return Opened("driver"); }
-    bool EditNetworkChannelDialog(CNetWorkChannel&) override { return Opened("network"); }
-    bool EditSerialChannelDialog(CSerialPortChannel&) override { return Opened("serial"); }
-    bool EditDeviceDialog(CDevice&) override { return Opened("device"); }
-    bool EditGroupDialog(CGroup&) override { return Opened("group"); }
-    bool EditTagDialog(CTagItem& tag) override
+    bool RunNodePropertiesDialog(CTreeNode& node) override
+    {
+        nodes.push_back(&node);
+        return Opened();
+    }
+    bool RunTagPropertiesDialog(CTagItem& tag) override
     {
         tag.ModbusAddr = 7;
-        return Opened("tag");
+        tags.push_back(&tag);
+        return Opened();
     }
 
 private:
-    bool Opened(const char* what)
+    bool Opened()
     {
-        opened.push_back(what);
         monitoringInside.push_back(g_bMonitoring);
         return answer;
     }
@@ -86,12 +87,14 @@ protected:
     CTagItem* m_tag = nullptr;
 };
 
-TEST_F(DocPropertiesTest, EachRecordOpensTheDialogOfItsKind)
+TEST_F(DocPropertiesTest, EachRecordReachesItsDialogInPlace)
 {
-    for (CTreeNode* node : std::vector<CTreeNode*>{m_driver, m_serial, m_network, m_device, m_group})
-        EXPECT_TRUE(m_doc.EditNodeProperties(node));
-    EXPECT_TRUE(m_doc.EditTagProperties(m_tag));
-    EXPECT_EQ(m_dialogs.opened, (std::vector<std::string>{"driver", "serial", "network", "device", "group", "tag"}));
+    const std::vector<CTreeNode*> records = {m_driver, m_serial, m_network, m_device, m_group};
+    for (CTreeNode* node : records)
+        EXPECT_TRUE(m_doc.EditNode(node));
+    EXPECT_TRUE(m_doc.EditTag(m_tag));
+    EXPECT_EQ(m_dialogs.nodes, records);
+    EXPECT_EQ(m_dialogs.tags, std::vector<CTagItem*>{m_tag});
     EXPECT_TRUE(m_doc.IsModified());
     // The tag was relinked after its dialog: it sits in the slave table at its new address.
     EXPECT_EQ(m_doc.SlaveTable().GetTagHandle(3, 7), m_tag);
@@ -103,9 +106,9 @@ TEST_F(DocPropertiesTest, MonitoringPausedWhileTheDialogRunsAndRestoredAfterOkAn
         m_dialogs.answer = answer;
         g_bMonitoring = true;
         m_doc.SetModified(false);
-        EXPECT_EQ(m_doc.EditNodeProperties(m_device), answer);
+        EXPECT_EQ(m_doc.EditNode(m_device), answer);
         EXPECT_TRUE(g_bMonitoring);
-        EXPECT_EQ(m_doc.EditTagProperties(m_tag), answer);
+        EXPECT_EQ(m_doc.EditTag(m_tag), answer);
         EXPECT_TRUE(g_bMonitoring);
         EXPECT_EQ(m_doc.IsModified(), answer);
     }
@@ -114,10 +117,10 @@ TEST_F(DocPropertiesTest, MonitoringPausedWhileTheDialogRunsAndRestoredAfterOkAn
     // Early returns leave it as it was, on and off.
     for (bool monitoring : {true, false}) {
         g_bMonitoring = monitoring;
-        EXPECT_FALSE(m_doc.EditNodeProperties(nullptr));
-        EXPECT_FALSE(m_doc.EditTagProperties(nullptr));
+        EXPECT_FALSE(m_doc.EditNode(nullptr));
+        EXPECT_FALSE(m_doc.EditTag(nullptr));
         SetDocDialogs(nullptr);
-        EXPECT_FALSE(m_doc.EditNodeProperties(m_group));
+        EXPECT_FALSE(m_doc.EditNode(m_group));
         SetDocDialogs(&m_dialogs);
         EXPECT_EQ(g_bMonitoring, monitoring);
     }
