@@ -18,34 +18,36 @@
 #include <wx/textctrl.h>
 #include <wx/valgen.h>
 
-// --- the sheet ---------------------------------------------------------------------------------
+// --- the conversion page and its sheet -------------------------------------------------------------
+
+CTagScalingPage::CTagScalingPage(wxWindow* parent, TagScaling& values) : wxPanel(parent)
+{
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    auto addBox = [&](const char* title, int minId, double* min, int maxId, double* max) {
+        auto* box = new wxStaticBoxSizer(wxVERTICAL, this, Tr(title));
+        auto* grid = new wxFlexGridSizer(2, 5, 8);
+        wxWindow* parentBox = box->GetStaticBox();
+        grid->Add(new wxStaticText(parentBox, wxID_ANY, Tr("Min:")), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxTextCtrl(parentBox, minId, wxEmptyString, wxDefaultPosition, wxSize(120, -1), 0,
+                                 CDecimalValidator(min)));
+        grid->Add(new wxStaticText(parentBox, wxID_ANY, Tr("MAX:")), 0, wxALIGN_CENTER_VERTICAL);
+        grid->Add(new wxTextCtrl(parentBox, maxId, wxEmptyString, wxDefaultPosition, wxSize(120, -1), 0,
+                                 CDecimalValidator(max)));
+        box->Add(grid, 0, wxALL, 5);
+        sizer->Add(box, 1, wxEXPAND | wxALL, 5);
+    };
+    addBox("Raw Data", ID_RAW_MIN, &values.MinRawRange, ID_RAW_MAX, &values.MaxRawRange);
+    addBox("Engineer Data", ID_ENG_MIN, &values.MinEngRange, ID_ENG_MAX, &values.MaxEngRange);
+    SetSizer(sizer);
+}
 
 CTagScalingSheet::CTagScalingSheet(wxWindow* parent, const TagScaling& values) : m_logic(values)
 {
     Create(parent, wxID_ANY, ToWx(LoadResString(IDS_EDIT_TAG_PROCESS_SETTINGS)));
     SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
     CreateButtons(wxOK | wxCANCEL);
-    auto* page = new wxPanel(GetBookCtrl());
-    page->SetExtraStyle(page->GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
-    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    auto addBox = [&](const char* title, int minId, double* min, int maxId, double* max, const char* maxLabel) {
-        auto* box = new wxStaticBoxSizer(wxVERTICAL, page, Tr(title));
-        auto* grid = new wxFlexGridSizer(2, 5, 8);
-        wxWindow* parentBox = box->GetStaticBox();
-        grid->Add(new wxStaticText(parentBox, wxID_ANY, Tr("Min:")), 0, wxALIGN_CENTER_VERTICAL);
-        grid->Add(new wxTextCtrl(parentBox, minId, wxEmptyString, wxDefaultPosition, wxSize(120, -1), 0,
-                                 CDecimalValidator(min)));
-        grid->Add(new wxStaticText(parentBox, wxID_ANY, Tr(maxLabel)), 0, wxALIGN_CENTER_VERTICAL);
-        grid->Add(new wxTextCtrl(parentBox, maxId, wxEmptyString, wxDefaultPosition, wxSize(120, -1), 0,
-                                 CDecimalValidator(max)));
-        box->Add(grid, 0, wxALL, 5);
-        sizer->Add(box, 1, wxEXPAND | wxALL, 5);
-    };
-    TagScaling& v = m_logic.values;
-    addBox("Raw Data", ID_RAW_MIN, &v.MinRawRange, ID_RAW_MAX, &v.MaxRawRange, "MAX:");
-    addBox("Engineer Data", ID_ENG_MIN, &v.MinEngRange, ID_ENG_MAX, &v.MaxEngRange, "MAX:");
-    page->SetSizer(sizer);
-    GetBookCtrl()->AddPage(page, Tr("Conversion"));
+    GetBookCtrl()->AddPage(new CTagScalingPage(GetBookCtrl(), m_logic.values), Tr("Conversion"));
     LayoutDialog();
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { PressOk(); }, wxID_OK);
 }

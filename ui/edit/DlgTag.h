@@ -4,6 +4,7 @@
 #include "ui/edit/ObjectDialog.h"
 #include "ui/edit/TagDialogLogic.h"
 
+#include <wx/panel.h>
 #include <wx/propdlg.h>
 
 class wxCheckBox;
@@ -11,12 +12,19 @@ class wxChoice;
 class wxStaticText;
 class wxButton;
 
-// The sheet "Tag Process Settings" with the page "Conversion": four numbers; its OK refuses an
-// empty range and keeps the sheet open.
-class CTagScalingSheet : public wxPropertySheetDialog {
+// The page "Conversion": the raw and engineering ranges, exchanged with `values`.
+class CTagScalingPage : public wxPanel {
 public:
     enum ControlId { ID_ENG_MIN = 1066, ID_RAW_MIN = 1067, ID_ENG_MAX = 1068, ID_RAW_MAX = 1069 };
 
+    // `values` must outlive the page.
+    CTagScalingPage(wxWindow* parent, TagScaling& values);
+};
+
+// The sheet "Tag Process Settings" with the conversion page; its OK refuses an empty range and
+// keeps the sheet open.
+class CTagScalingSheet : public wxPropertySheetDialog {
+public:
     CTagScalingSheet(wxWindow* parent, const TagScaling& values);
     // The confirmed values (meaningful after wxID_OK).
     const TagScaling& Values() const { return m_logic.values; }

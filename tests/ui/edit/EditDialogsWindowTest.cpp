@@ -11,7 +11,7 @@
 #include "model/StringIds.h"
 #include "model/StringTable.h"
 #include "model/TagItem.h"
-#include "support/FakeRecordClipboard.h"
+#include "ui/FakeRecordClipboard.h"
 #include "support/FakeUserInterface.h"
 #include "support/ProjectComparison.h"
 #include "ui/CommandIds.h"
@@ -184,12 +184,20 @@ TEST_F(EditDialogsWindowTest, BuildsAProjectFromEmptyThroughTheDialogs)
 
     // Properties: the device renamed in place.
     Step([](CObjectDialog& d) { SetText(d, CDlgDevice::ID_NAME, "Pump1"); });
-    EXPECT_TRUE(doc.EditNodeProperties(device));
+    EXPECT_TRUE(doc.EditNode(device));
     EXPECT_EQ(device->GetName(), "Pump1");
+    // The driver's type is shown but cannot be changed; Cancel leaves the driver as it was.
+    m_steps.push_back([](CObjectDialog& d) {
+        EXPECT_FALSE(d.FindWindow(CDlgDriver::ID_TYPE)->IsEnabled());
+        SetText(d, CDlgDriver::ID_NAME, "Renamed");
+        d.PressCancel();
+    });
+    EXPECT_FALSE(doc.EditNode(driver));
+    EXPECT_EQ(driver->GetName(), "Plant");
 
     // An internal tag through View / Internal Tag: New in the list, then a pick.
     CFakeRecordClipboard clipboard;
-    CEditCommands commands(doc, clipboard);
+    CEditCommands commands(doc, &clipboard);
     m_steps.push_back([](CObjectDialog& d) {
         SetText(d, CDlgNewVariable::ID_NAME, "Speed");
         Choose(d, CDlgNewVariable::ID_DATA_TYPE, "Double(8Byte)");
@@ -271,12 +279,12 @@ TEST_F(EditDialogsWindowTest, ConversionSheetRefusesAnEmptyRangeAndTheTagChanges
     EXPECT_TRUE(dialog.FindWindow(CDlgTag::ID_SETTING)->IsEnabled());
     CTagScalingSheet sheet(&dialog, dialog.Logic().conversion);
     sheet.InitDialog();
-    SetText(sheet, CTagScalingSheet::ID_RAW_MIN, "4");
-    SetText(sheet, CTagScalingSheet::ID_RAW_MAX, "4");
+    SetText(sheet, CTagScalingPage::ID_RAW_MIN, "4");
+    SetText(sheet, CTagScalingPage::ID_RAW_MAX, "4");
     EXPECT_FALSE(sheet.PressOk());
     EXPECT_EQ(m_ui.messages, std::vector<std::string>{LoadResString(IDS_EDIT_SCALING_SPAN_EMPTY)});
-    SetText(sheet, CTagScalingSheet::ID_RAW_MAX, "20");
-    SetText(sheet, CTagScalingSheet::ID_ENG_MAX, "2.5");
+    SetText(sheet, CTagScalingPage::ID_RAW_MAX, "20");
+    SetText(sheet, CTagScalingPage::ID_ENG_MAX, "2.5");
     ASSERT_TRUE(sheet.PressOk());
     dialog.Logic().ConfirmConversion(sheet.Values());
     dialog.ShowRuleState();
