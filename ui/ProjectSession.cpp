@@ -13,7 +13,6 @@
 #include "ui/TagView.h"
 #include "ui/WxDocDialogs.h"
 #include "ui/WxText.h"
-#include "ui/edit/RecordClipboard.h"
 
 #include <wx/textdlg.h>
 #include <wx/weakref.h>
@@ -23,7 +22,7 @@ CProjectSession::CProjectSession()
       m_writeQueue([this](const std::string& itemId, const std::string& value) { SoapWrite(m_client, itemId, value); })
 {
     m_gateway = std::make_unique<CGatewayCommands>(*m_doc, [this] { return m_commands.Save(); });
-    m_edit = std::make_unique<CEditCommands>(*m_doc, SystemRecordClipboard());
+    m_edit = std::make_unique<CEditCommands>(*m_doc);
     InstallRuntimeStopCommand(*m_doc);
     RefreshEndpoint();
 }

@@ -1,6 +1,8 @@
 #include "ui/WxDocDialogs.h"
 
+#include "model/Channel.h"
 #include "model/Doc.h"
+#include "model/Driver.h"
 #include "ui/WxText.h"
 #include "ui/edit/DlgDevice.h"
 #include "ui/edit/DlgDriver.h"
@@ -34,47 +36,50 @@ bool CWxDocDialogs::RunDriverDialog(CDriver& driver)
 {
     return g_pDoc && RunObjectDialog<CDlgDriver>(*g_pDoc, driver, true);
 }
-bool CWxDocDialogs::EditDriverDialog(CDriver& driver)
-{
-    return g_pDoc && RunObjectDialog<CDlgDriver>(*g_pDoc, driver, false);
-}
 bool CWxDocDialogs::RunNetworkChannelDialog(CNetWorkChannel& channel)
 {
     return RunObjectDialog<CDlgNetWork>(channel, true);
-}
-bool CWxDocDialogs::EditNetworkChannelDialog(CNetWorkChannel& channel)
-{
-    return RunObjectDialog<CDlgNetWork>(channel, false);
 }
 bool CWxDocDialogs::RunSerialChannelDialog(CSerialPortChannel& channel)
 {
     return g_pDoc && RunObjectDialog<CDlgSerialPort>(*g_pDoc, channel, true);
 }
-bool CWxDocDialogs::EditSerialChannelDialog(CSerialPortChannel& channel)
-{
-    return g_pDoc && RunObjectDialog<CDlgSerialPort>(*g_pDoc, channel, false);
-}
 bool CWxDocDialogs::RunDeviceDialog(CDevice& device)
 {
     return RunObjectDialog<CDlgDevice>(device, true);
-}
-bool CWxDocDialogs::EditDeviceDialog(CDevice& device)
-{
-    return RunObjectDialog<CDlgDevice>(device, false);
 }
 bool CWxDocDialogs::RunGroupDialog(CGroup& group)
 {
     return RunObjectDialog<CDlgGroup>(group, true);
 }
-bool CWxDocDialogs::EditGroupDialog(CGroup& group)
-{
-    return RunObjectDialog<CDlgGroup>(group, false);
-}
 bool CWxDocDialogs::RunTagDialog(CTagItem& tag)
 {
     return g_pDoc && RunObjectDialog<CDlgTag>(g_pDoc->SlaveTable(), tag, true);
 }
-bool CWxDocDialogs::EditTagDialog(CTagItem& tag)
+
+bool CWxDocDialogs::RunNodePropertiesDialog(CTreeNode& node)
+{
+    if (!g_pDoc)
+        return false;
+    switch (node.GetType()) {
+    case NODE_DRIVER:
+        return RunObjectDialog<CDlgDriver>(*g_pDoc, static_cast<CDriver&>(node), false);
+    case NODE_CHANNEL:
+        if (auto* network = dynamic_cast<CNetWorkChannel*>(&node))
+            return RunObjectDialog<CDlgNetWork>(*network, false);
+        if (auto* serial = dynamic_cast<CSerialPortChannel*>(&node))
+            return RunObjectDialog<CDlgSerialPort>(*g_pDoc, *serial, false);
+        return false;
+    case NODE_DEVICE:
+        return RunObjectDialog<CDlgDevice>(static_cast<CDevice&>(node), false);
+    case NODE_GROUP:
+        return RunObjectDialog<CDlgGroup>(static_cast<CGroup&>(node), false);
+    default:
+        return false;
+    }
+}
+
+bool CWxDocDialogs::RunTagPropertiesDialog(CTagItem& tag)
 {
     return g_pDoc && RunObjectDialog<CDlgTag>(g_pDoc->SlaveTable(), tag, false);
 }

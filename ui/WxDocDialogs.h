@@ -26,12 +26,10 @@ public:
     bool RunDeviceDialog(CDevice& device) override;
     bool RunGroupDialog(CGroup& group) override;
     bool RunTagDialog(CTagItem& tag) override;
-    bool EditDriverDialog(CDriver& driver) override;
-    bool EditNetworkChannelDialog(CNetWorkChannel& channel) override;
-    bool EditSerialChannelDialog(CSerialPortChannel& channel) override;
-    bool EditDeviceDialog(CDevice& device) override;
-    bool EditGroupDialog(CGroup& group) override;
-    bool EditTagDialog(CTagItem& tag) override;
+    // Properties: the edit dialog of the record's kind (a channel's by its network or serial
+    // kind); false on Cancel and for a record of no kind.
+    bool RunNodePropertiesDialog(CTreeNode& node) override;
+    bool RunTagPropertiesDialog(CTagItem& tag) override;
     // AskProjectSavePath over the top window; false when cancelled.
     bool RunSaveAsDialog(std::string& path) override;
     void OnBeforeFileSave() override;

@@ -9,7 +9,8 @@
 #include "ui/WxText.h"
 #include "ui/edit/DlgNewVariable.h"
 #include "ui/edit/ObjectDialog.h"
-#include "ui/edit/RecordClipboard.h"
+#include "ui/CommandEnabling.h"
+#include "ui/RecordClipboard.h"
 
 #include <wx/accel.h>
 #include <wx/menu.h>
@@ -137,13 +138,13 @@ std::vector<std::size_t> CDlgVariables::SelectedRows() const
     return rows;
 }
 
-bool CDlgVariables::CommandEnabled(int id) const
+bool CDlgVariables::CommandEnabled(int id)
 {
     switch (id) {
     case ID_POPUP_NEW:
         return true;
     case ID_POPUP_PASTE:
-        return m_clipboard.Has(kClipboardFormatItem);
+        return (m_clipboard.Formats() & CLIP_ITEM) != 0;
     case ID_POPUP_CUT:
     case ID_POPUP_COPY:
     case ID_POPUP_DELETE:
@@ -216,7 +217,8 @@ void CDlgVariables::Pick()
 
 std::optional<std::string> PickInternalTag(wxWindow* parent, CDoc& doc)
 {
-    CDlgVariables dialog(parent, doc, SystemRecordClipboard());
+    CWxRecordClipboard clipboard;
+    CDlgVariables dialog(parent, doc, clipboard);
     if (dialog.RunModal() != wxID_OK || dialog.SelectedName().empty())
         return std::nullopt;
     return dialog.SelectedName();

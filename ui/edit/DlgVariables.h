@@ -34,7 +34,7 @@ public:
     // The popup commands, as the menu runs them.
     void RunCommand(int id);
     // Whether the popup command is enabled now.
-    bool CommandEnabled(int id) const;
+    bool CommandEnabled(int id);
     // A double-click: the first selected row's name becomes the picked name and the dialog ends
     // with wxID_OK; without a selected row 158 is shown.
     void Pick();

@@ -5,8 +5,8 @@
 
 #include <wx/app.h>
 
-CEditCommands::CEditCommands(CDoc& doc, IRecordClipboard& clipboard, std::function<wxWindow*()> owner)
-    : m_doc(doc), m_clipboard(clipboard), m_owner(std::move(owner))
+CEditCommands::CEditCommands(CDoc& doc, IRecordClipboard* clipboard, std::function<wxWindow*()> owner)
+    : m_doc(doc), m_clipboard(clipboard ? *clipboard : m_systemClipboard), m_owner(std::move(owner))
 {
 }
 

@@ -3,18 +3,19 @@
 #pragma once
 
 #include "ui/CommandTarget.h"
+#include "ui/RecordClipboard.h"
 
 #include <functional>
 
 class CDoc;
-class IRecordClipboard;
 class wxWindow;
 
 class CEditCommands : public ICommandTarget {
 public:
-    // The document and the clipboard must outlive this object; `owner` gives the window the
-    // dialogs open over (none: the top window).
-    CEditCommands(CDoc& doc, IRecordClipboard& clipboard, std::function<wxWindow*()> owner = {});
+    // The document (and a given clipboard) must outlive this object; without a clipboard the
+    // system clipboard is used. `owner` gives the window the dialogs open over (none: the top
+    // window).
+    explicit CEditCommands(CDoc& doc, IRecordClipboard* clipboard = nullptr, std::function<wxWindow*()> owner = {});
 
     // ICommandTarget: View / Internal Tag.
     bool HandlesCommand(int id) const override;
@@ -22,6 +23,7 @@ public:
 
 private:
     CDoc& m_doc;
+    CWxRecordClipboard m_systemClipboard;
     IRecordClipboard& m_clipboard;
     std::function<wxWindow*()> m_owner;
 };

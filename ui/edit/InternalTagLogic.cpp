@@ -10,7 +10,7 @@
 #include "platform/TextUtil.h"
 #include "model/UserInterface.h"
 #include "ui/TagColumns.h"
-#include "ui/edit/RecordClipboard.h"
+#include "ui/RecordClipboard.h"
 
 #include <algorithm>
 
@@ -217,7 +217,7 @@ bool CVariableList::Copy(const std::vector<std::size_t>& rows, IRecordClipboard&
     if (tags.empty())
         return false;
     const std::vector<const CTagItem*> constTags(tags.begin(), tags.end());
-    return clipboard.Write(kClipboardFormatItem, SaveTagsBlock(constTags));
+    return clipboard.Put(kClipboardFormatItem, SaveTagsBlock(constTags));
 }
 
 std::size_t CVariableList::Cut(const std::vector<std::size_t>& rows, IRecordClipboard& clipboard)
@@ -231,10 +231,10 @@ std::size_t CVariableList::Cut(const std::vector<std::size_t>& rows, IRecordClip
     return Delete(rows);
 }
 
-std::size_t CVariableList::Paste(const IRecordClipboard& clipboard)
+std::size_t CVariableList::Paste(IRecordClipboard& clipboard)
 {
     CWaitCursor wait;
-    const std::optional<std::vector<std::uint8_t>> block = clipboard.Read(kClipboardFormatItem);
+    const std::optional<std::vector<std::uint8_t>> block = clipboard.Get(kClipboardFormatItem);
     if (!block)
         return 0;
     auto read = ReadTagsBlock(*block, m_doc.VariableDevice(), MakePasteContext(m_doc));

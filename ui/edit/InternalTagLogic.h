@@ -97,7 +97,7 @@ public:
     // Reads the clipboard's "QxItem" block into new internal tags (names made unique, registers
     // linked), lists them and marks the project modified. A missing or malformed block adds
     // nothing and leaves the clipboard as it is. Returns the number added.
-    std::size_t Paste(const IRecordClipboard& clipboard);
+    std::size_t Paste(IRecordClipboard& clipboard);
 
 private:
     void Sort();

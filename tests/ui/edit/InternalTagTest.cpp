@@ -5,7 +5,7 @@
 #include "model/DataTypes.h"
 #include "model/StringIds.h"
 #include "model/TagItem.h"
-#include "support/FakeRecordClipboard.h"
+#include "ui/FakeRecordClipboard.h"
 
 namespace {
 
@@ -178,7 +178,7 @@ TEST_F(InternalTagTest, CopyCutAndPasteThroughTheClipboard)
     CFakeRecordClipboard clipboard;
 
     EXPECT_FALSE(list.Copy({0, 1}, clipboard));  // status tags only: nothing is put there
-    EXPECT_EQ(clipboard.writes, 0);
+    EXPECT_EQ(clipboard.puts, 0);
     ASSERT_TRUE(list.Copy({2}, clipboard));
     EXPECT_EQ(list.Paste(clipboard), 1u);
     EXPECT_EQ(list.Paste(clipboard), 1u);
@@ -188,18 +188,18 @@ TEST_F(InternalTagTest, CopyCutAndPasteThroughTheClipboard)
     EXPECT_NE(list.Row(3)->ModbusAddr, list.Row(2)->ModbusAddr);
 
     // A cut whose copy fails deletes nothing and says so.
-    clipboard.failWrites = true;
+    clipboard.refusePut = true;
     EXPECT_EQ(list.Cut({3}, clipboard), 0u);
     EXPECT_EQ(TakeMessages(), std::vector<std::string>{Text(IDS_EDIT_CLIPBOARD_FAILED)});
     EXPECT_EQ(list.Count(), 5u);
-    clipboard.failWrites = false;
+    clipboard.refusePut = false;
     EXPECT_EQ(list.Cut({3, 4}, clipboard), 2u);
     EXPECT_EQ(list.Count(), 3u);
 
     // A malformed block adds nothing and stays on the clipboard.
     clipboard.blocks[kClipboardFormatItem] = {5, 0, 0, 0, 1};
     EXPECT_EQ(list.Paste(clipboard), 0u);
-    EXPECT_TRUE(clipboard.Has(kClipboardFormatItem));
+    EXPECT_EQ(clipboard.blocks.count(kClipboardFormatItem), 1u);
     EXPECT_EQ(list.Count(), 3u);
 }
 
