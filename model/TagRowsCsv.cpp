@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr unsigned kIdExportFailed = 108;
-constexpr unsigned kIdImportFailed = 109;
-constexpr unsigned kIdMaskBitOverflow = 181;
-constexpr unsigned kIdScaleError = 182;
 
 // "%g": six significant digits, trailing zeros dropped.
 std::string GeneralText(double value)
@@ -37,7 +33,7 @@ std::string OwnerPathAndName(const CTagItem& tag)
     return tag.GetParent() ? tag.GetParent()->GetPath() + tag.ItemID : tag.ItemID;
 }
 
-// Mask bits that the data type cannot hold are corrected (with message 181 when clipped).
+// Mask bits that the data type cannot hold are corrected (with IDS_MASKBIT_OVERFLOW when clipped).
 void CheckMaskBit(CTagItem& tag)
 {
     if (!tag.EnableSubAddr)
@@ -61,7 +57,7 @@ void CheckMaskBit(CTagItem& tag)
     }
     if (tag.SubAddress > highest) {
         tag.SubAddress = static_cast<std::uint16_t>(highest);
-        LogEvent(EVENT_ERROR, FormatText(LoadResString(kIdMaskBitOverflow), {tag.GetFullName()}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_MASKBIT_OVERFLOW), {tag.GetFullName()}));
     }
 }
 
@@ -69,7 +65,7 @@ void CheckScaling(CTagItem& tag)
 {
     if (tag.EnableScaling && (tag.DataType == DATATYPE_BOOLEAN || tag.EnableSubAddr)) {
         tag.EnableScaling = false;
-        LogEvent(EVENT_ERROR, FormatText(LoadResString(kIdScaleError), {tag.GetFullName()}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_SCALE_ERROR), {tag.GetFullName()}));
     }
 }
 
@@ -255,7 +251,7 @@ bool ExportTagsCsv(const std::string& path, std::span<const CTagItem* const> tag
     ok = ok && file.WriteString(TagsToCsv(tags));
     file.Close();
     if (!ok)
-        LogEvent(EVENT_ERROR, FormatText(LoadResString(kIdExportFailed), {path}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_EXPORT_FILE), {path}));
     return ok;
 }
 
@@ -273,6 +269,6 @@ CTagImportResult ImportTagsCsv(CGroup& group, const std::string& path, CModbusSl
             result = group.ImportCsv(bytes, table);
     }
     if (!result.m_read)
-        LogEvent(EVENT_ERROR, FormatText(LoadResString(kIdImportFailed), {path}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_IMPORT_FILE), {path}));
     return result;
 }

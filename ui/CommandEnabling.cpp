@@ -31,7 +31,7 @@ bool DeviceOrGroup(const CommandState& s)
 CommandUi Rule(int id, const CommandState& s)
 {
     const bool idle = !s.monitoring;
-    const bool remote = s.monitorMode == 0;
+    const bool remote = s.monitorMode == MONITOR_REMOTE;
     const bool hasNode = s.currentNodeType != NODE_NONE;
     switch (id) {
     case ID_FILE_SAVE:
@@ -82,9 +82,9 @@ CommandUi Rule(int id, const CommandState& s)
         return {true, false};
     // The mode cannot change under a running monitor: its polling target would switch mid-run.
     case ID_TOOLS_MONITOR_LOCAL:
-        return {idle, s.monitorMode == 1};
+        return {idle, s.monitorMode == MONITOR_LOCAL};
     case ID_TOOLS_MONITOR_REMOTE:
-        return {idle, s.monitorMode == 0};
+        return {idle, s.monitorMode == MONITOR_REMOTE};
     case ID_TOOLS_START_MONITOR:
         return {idle && s.totalItems > 0, false};
     case ID_TOOLS_STOP_MONITOR:

@@ -2,6 +2,7 @@
 // Widget-free: the frame fills the snapshot, tests build it by hand.
 #pragma once
 
+#include "model/Globals.h"
 #include "model/TreeNode.h"
 
 #include <set>
@@ -24,7 +25,7 @@ constexpr int NODE_NONE = -1;
 
 struct CommandState {
     bool monitoring = false;          // g_bMonitoring
-    int monitorMode = 0;              // g_nMonitorMode: 1 local runtime, 0 remote gateway
+    MonitorMode monitorMode = MONITOR_REMOTE;  // g_nMonitorMode
     int totalItems = 0;               // g_nTotalItems
     bool documentModified = false;
     int currentNodeType = NODE_NONE;

@@ -2,6 +2,7 @@
 
 #include "model/Doc.h"
 #include "model/TreeNode.h"
+#include "ui/Translate.h"
 #include "ui/WxText.h"
 
 namespace {
@@ -63,7 +64,7 @@ void CGroupView::Rebuild()
     m_rebuilding = true;
     ClearHandles(m_doc.Drivers());
     DeleteAllItems();
-    const wxTreeItemId root = AddRoot("Project");
+    const wxTreeItemId root = AddRoot(Tr("Project"));
     AddChildren(root, m_doc.Drivers());
     m_rebuilding = false;
     if (CTreeNode* current = m_doc.GetCurrentNode(); current != nullptr && current->m_pTreeItem != nullptr) {
@@ -87,7 +88,7 @@ void CGroupView::ScheduleRebuild()
     });
 }
 
-void CGroupView::OnUpdate(IDocObserver*, int hint, const DocUpdate&)
+void CGroupView::OnUpdate(IDocObserver*, DocHint hint, const DocUpdate&)
 {
     switch (hint) {
     case HINT_SELECT_DRIVER:

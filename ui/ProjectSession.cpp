@@ -11,6 +11,7 @@
 #include "ui/GroupView.h"
 #include "ui/MainFrame.h"
 #include "ui/TagView.h"
+#include "ui/Translate.h"
 #include "ui/WxDocDialogs.h"
 #include "ui/WxText.h"
 
@@ -54,7 +55,7 @@ CMainFrame* CProjectSession::CreateFrame()
     m_tagView->SetBeforeTick([this] { RefreshEndpoint(); });
     m_tagView->SetPostWrite([this](const std::string& itemId, const std::string& value) { PostWrite(itemId, value); });
     m_tagView->SetAskValue([frame](const CTagItem& tag, std::string& value) {
-        wxTextEntryDialog dialog(frame, "Input Value:", ToWx(tag.GetFullName()), ToWx(tag.GetValue()));
+        wxTextEntryDialog dialog(frame, Tr("Input Value:"), ToWx(tag.GetFullName()), ToWx(tag.GetValue()));
         if (dialog.ShowModal() != wxID_OK)
             return false;
         value = FromWx(dialog.GetValue());
@@ -80,7 +81,7 @@ CMainFrame* CProjectSession::CreateFrame()
     wxWeakRef<CMainFrame> weakFrame(frame);
     m_gateway->SetShowStatus([weakFrame](const std::string& text) {
         if (weakFrame)
-            weakFrame->SetStatusText(text.empty() ? ToWx(LoadResString(57345)) : ToWx(text), 0);
+            weakFrame->SetStatusText(text.empty() ? ToWx(LoadResString(IDS_READY)) : ToWx(text), 0);
     });
     frame->SetWorkerHooks([this] { m_writeQueue.Start(); }, [this] { m_writeQueue.Stop(); });
     return frame;

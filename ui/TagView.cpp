@@ -7,7 +7,6 @@
 #include "model/StringTable.h"
 #include "model/TagItem.h"
 #include "platform/Profile.h"
-#include "ui/CommandIds.h"
 #include "ui/TagColumns.h"
 #include "ui/WxText.h"
 
@@ -158,7 +157,7 @@ bool CTagView::ListsUnder(const CTreeNode* node) const
     return false;
 }
 
-void CTagView::OnUpdate(IDocObserver*, int hint, const DocUpdate& record)
+void CTagView::OnUpdate(IDocObserver*, DocHint hint, const DocUpdate& record)
 {
     wxBusyCursor wait;
     switch (hint) {
@@ -325,44 +324,17 @@ std::vector<CTagItem*> CTagView::GetSelectedTags() const
     return tags;
 }
 
-CTagItem* CTagView::SingleSelected() const
-{
-    const std::vector<CTagItem*> tags = GetSelectedTags();
-    return tags.size() == 1 ? tags.front() : nullptr;
-}
-
 bool CTagView::HandlesCommand(int id) const
 {
-    return id == ID_TOOLS_SET0 || id == ID_TOOLS_SET1 || id == ID_TOOLS_SET_VALUE;
+    return IsTagWriteCommand(id);
 }
 
 std::optional<CommandUi> CTagView::OwnCommandUi(int id) const
 {
-    if (!HandlesCommand(id))
-        return std::nullopt;
-    const CTagItem* tag = SingleSelected();
-    if (tag == nullptr || !g_bMonitoring || !tag->Writable)
-        return CommandUi{false, false};
-    const bool digitalCommand = id != ID_TOOLS_SET_VALUE;
-    return CommandUi{tag->Digital == digitalCommand, false};
+    return DecideTagWriteUi(id, GetSelectedTags(), g_bMonitoring);
 }
 
 bool CTagView::ExecuteCommand(int id)
 {
-    if (!HandlesCommand(id))
-        return false;
-    const std::vector<CTagItem*> tags = GetSelectedTags();
-    if (tags.empty() || !m_postWrite)
-        return true;
-    const CTagItem& tag = *tags.front();
-    std::string value;
-    if (id == ID_TOOLS_SET0) {
-        value = "0";
-    } else if (id == ID_TOOLS_SET1) {
-        value = "1";
-    } else if (!m_askValue || !m_askValue(tag, value)) {
-        return true;
-    }
-    m_postWrite(tag.GetFullName(), value);
-    return true;
+    return RunTagWriteCommand(id, GetSelectedTags(), m_askValue, m_postWrite);
 }

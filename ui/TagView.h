@@ -7,6 +7,7 @@
 #include "model/DocObserver.h"
 #include "monitor/MonitorThread.h"
 #include "ui/CommandTarget.h"
+#include "ui/TagWriteCommands.h"
 
 #include <wx/listctrl.h>
 #include <wx/timer.h>
@@ -23,9 +24,9 @@ class CTreeNode;
 class CTagView : public wxListCtrl, public IDocObserver, public ICommandTarget {
 public:
     // Posts one write (item id, value text) to the write queue.
-    using PostWrite = std::function<void(const std::string& itemId, const std::string& value)>;
+    using PostWrite = PostTagWrite;
     // Asks for a value to write for the tag; false when the user cancels.
-    using AskValue = std::function<bool(const CTagItem& tag, std::string& value)>;
+    using AskValue = AskTagValue;
 
     // Subscribes to the document, reads the layout from "Item View", starts the repaint timer and
     // the monitoring thread on the client. The document and the client must outlive the view.
@@ -39,11 +40,11 @@ public:
     // (the application refreshes the endpoint from the profile there).
     void SetBeforeTick(std::function<void()> hook) { m_beforeTick = std::move(hook); }
 
-    // IDocObserver: the select, clear and tags-added hints fill the list; hint 1062 starts a
-    // new monitoring session; removal hints of the listed node or an ancestor clear the list.
-    void OnUpdate(IDocObserver* sender, int hint, const DocUpdate& record) override;
+    // IDocObserver: the select, clear and tags-added hints fill the list; HINT_MONITORING starts
+    // a new monitoring session; removal hints of the listed node or an ancestor clear the list.
+    void OnUpdate(IDocObserver* sender, DocHint hint, const DocUpdate& record) override;
 
-    // ICommandTarget: Set 0, Set 1 and Set Value on the selected tag.
+    // ICommandTarget: Set 0, Set 1 and Set Value on the selected tag (ui/TagWriteCommands.h).
     bool HandlesCommand(int id) const override;
     bool ExecuteCommand(int id) override;
     std::optional<CommandUi> OwnCommandUi(int id) const override;
@@ -78,7 +79,6 @@ private:
     void OnReadOutcome(const SReadOutcome& outcome);
     void StoreLayout();
     bool ListsUnder(const CTreeNode* node) const;
-    CTagItem* SingleSelected() const;
     long NextSelected(long after) const { return GetNextItem(after, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }
 
     void OnColumnClick(wxListEvent& event);

@@ -3,6 +3,7 @@
 #include "model/Channel.h"
 #include "model/Doc.h"
 #include "model/Driver.h"
+#include "ui/Translate.h"
 #include "ui/WxText.h"
 #include "ui/edit/DlgDevice.h"
 #include "ui/edit/DlgDriver.h"
@@ -86,13 +87,13 @@ bool CWxDocDialogs::RunTagPropertiesDialog(CTagItem& tag)
 
 std::string AskProjectOpenPath(wxWindow* owner)
 {
-    return FromWx(wxFileSelector("Open", wxEmptyString, wxEmptyString, "vmp", kProjectFilter,
+    return FromWx(wxFileSelector(Tr("Open"), wxEmptyString, wxEmptyString, "vmp", Tr(kProjectFilter),
                                  wxFD_OPEN | wxFD_FILE_MUST_EXIST, owner));
 }
 
 std::string AskProjectSavePath(wxWindow* owner, const std::string& current)
 {
-    return FromWx(wxFileSelector("Save As", wxEmptyString, ToWx(current), "vmp", kProjectFilter,
+    return FromWx(wxFileSelector(Tr("Save As"), wxEmptyString, ToWx(current), "vmp", Tr(kProjectFilter),
                                  wxFD_SAVE | wxFD_OVERWRITE_PROMPT, owner));
 }
 

@@ -32,7 +32,7 @@ int BaudIndexOf(int baudRate)
 
 void RefuseComPort(int port, const std::string& user)
 {
-    ShowRefusalText(FormatText(LoadResString(IDS_EDIT_COM_OCCUPIED), {IntToText(port + 1), user}));
+    ShowRefusalText(FormatText(LoadResString(IDS_COM_ALREADY_OCCUPIED_BY), {IntToText(port + 1), user}));
 }
 
 } // namespace

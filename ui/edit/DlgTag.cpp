@@ -44,7 +44,7 @@ CTagScalingPage::CTagScalingPage(wxWindow* parent, TagScaling& values) : wxPanel
 
 CTagScalingSheet::CTagScalingSheet(wxWindow* parent, const TagScaling& values) : m_logic(values)
 {
-    Create(parent, wxID_ANY, ToWx(LoadResString(IDS_EDIT_TAG_PROCESS_SETTINGS)));
+    Create(parent, wxID_ANY, ToWx(LoadResString(IDS_TAG_PROCESS_SETTINGS)));
     SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
     CreateButtons(wxOK | wxCANCEL);
     GetBookCtrl()->AddPage(new CTagScalingPage(GetBookCtrl(), m_logic.values), Tr("Conversion"));

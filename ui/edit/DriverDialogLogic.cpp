@@ -113,7 +113,7 @@ bool CDriverDialogLogic::Accept()
         }
         const std::string& type = m_types[static_cast<std::size_t>(typeIndex)];
         if (m_doc.DriverTypeExists(type)) {
-            ShowRefusal(IDS_EDIT_DRIVER_TYPE_EXISTS);
+            ShowRefusal(IDS_THE_DRIVER_TYPE_IS_ALREADY_EXIST);
             return false;
         }
         // The template is read into a scratch record first, so that a refusal leaves the

@@ -88,7 +88,8 @@ CVariableList::CVariableList(CDoc& doc) : m_doc(doc)
 
 std::string CVariableList::ColumnTitle(int column)
 {
-    static constexpr unsigned kTitleIds[] = {0, 10000, 10008, 10001, 102, 103, 10009};
+    static constexpr unsigned kTitleIds[] = {0, IDS_ITEM_ID, IDS_DATATYPE, IDS_VALUE, IDS_MODBUS_REGISTER_TYPE,
+                                             IDS_MODBUS_REGISTER_ADDRESS, IDS_DESCRIPTION};
     if (column == 0)
         return "ID";
     return column > 0 && column < kColumnCount ? LoadResString(kTitleIds[column]) : std::string();

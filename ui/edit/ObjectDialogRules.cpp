@@ -26,7 +26,7 @@ bool CheckNameText(const std::string& name, unsigned emptyId)
     if (name.empty())
         refusal = emptyId;
     else if (name.find('.') != std::string::npos)
-        refusal = IDS_EDIT_NAME_HAS_DOTS;
+        refusal = IDS_NAME_DOES_NOT_ACCEPT_DOTS;
     else if (Utf16Length(name) > kMaxUniqueNameUnits)
         refusal = IDS_EDIT_NAME_TOO_LONG;
     if (refusal == 0)

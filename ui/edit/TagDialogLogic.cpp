@@ -57,7 +57,7 @@ bool ScalingSpansValid(const TagScaling& c)
 
 std::string FormatScalingText(const TagScaling& c)
 {
-    return FormatText(LoadResString(IDS_EDIT_SCALING_SUMMARY),
+    return FormatText(LoadResString(IDS_SCALING_INPUT_RANGE_SCALES_TO),
                       {FormatDoubleG(c.MinRawRange), FormatDoubleG(c.MaxRawRange), FormatDoubleG(c.MinEngRange),
                        FormatDoubleG(c.MaxEngRange)});
 }
@@ -231,12 +231,12 @@ bool CTagDialogLogic::Accept()
             m_tag.SubAddress = 0;
         } else if (m_tag.SubAddress >= bits) {
             m_tag.SubAddress = static_cast<std::uint16_t>(bits - 1);
-            LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_EDIT_MASKBIT_OVERFLOW), {m_tag.GetFullName()}));
+            LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_MASKBIT_OVERFLOW), {m_tag.GetFullName()}));
         }
     }
     if (m_tag.EnableScaling && (m_tag.DataType == DATATYPE_BOOLEAN || m_tag.EnableSubAddr)) {
         m_tag.EnableScaling = false;
-        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_EDIT_SCALE_ERROR), {m_tag.GetFullName()}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_SCALE_ERROR), {m_tag.GetFullName()}));
     }
 
     const std::string section = Section();

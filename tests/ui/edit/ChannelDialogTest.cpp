@@ -48,7 +48,7 @@ TEST_F(ChannelDialogTest, NetworkOkSequence)
         int stored;
     } rows[] = {
         {"", "1.2.3.4", 500, Text(IDS_EDIT_INPUT_CHANNEL_NAME), 0},
-        {"A.B", "1.2.3.4", 500, Text(IDS_EDIT_NAME_HAS_DOTS), 0},
+        {"A.B", "1.2.3.4", 500, Text(IDS_NAME_DOES_NOT_ACCEPT_DOTS), 0},
         {"New", "", 500, Text(IDS_EDIT_INPUT_IP_ADDRESS), 0},
         {"LINE", "1.2.3.4", 500, Text(IDS_EDIT_NAME_EXISTS), 0},
         {"New", "x", 0, "", 100},
@@ -80,7 +80,7 @@ TEST_F(ChannelDialogTest, SerialComPortHasOneUser)
     onCom3.Port = 2;
     CSerialPortChannel& onCom2 = AddChannel<CSerialPortChannel>(rtu, "Two");
     onCom2.Port = 1;
-    const std::string rtuServer = Text(IDS_EDIT_COM_OCCUPIED, {"2", "Modbus RTU Slave"});
+    const std::string rtuServer = Text(IDS_COM_ALREADY_OCCUPIED_BY, {"2", "Modbus RTU Slave"});
     struct Row {
         const char* what;
         bool serverOnCom2;
@@ -89,11 +89,11 @@ TEST_F(ChannelDialogTest, SerialComPortHasOneUser)
         std::string message;
     } rows[] = {
         {"free port", true, nullptr, 3, ""},
-        {"port of a channel of another driver", false, nullptr, 2, Text(IDS_EDIT_COM_OCCUPIED, {"3", "Plc.Line"})},
+        {"port of a channel of another driver", false, nullptr, 2, Text(IDS_COM_ALREADY_OCCUPIED_BY, {"3", "Plc.Line"})},
         {"the RTU server's port", true, nullptr, 1, rtuServer},
         {"the RTU server's port, editing its old user", true, &onCom2, 1, rtuServer},
         {"own port while the server is off", false, &onCom2, 1, ""},
-        {"another channel's port while editing", false, &onCom2, 2, Text(IDS_EDIT_COM_OCCUPIED, {"3", "Plc.Line"})},
+        {"another channel's port while editing", false, &onCom2, 2, Text(IDS_COM_ALREADY_OCCUPIED_BY, {"3", "Plc.Line"})},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -86,7 +86,7 @@ TEST_F(DeviceDialogTest, OkSequences)
         std::string message;
     } rows[] = {
         {&net, "", 0, Text(IDS_EDIT_INPUT_DEVICE_NAME)},
-        {&net, "a.", 0, Text(IDS_EDIT_NAME_HAS_DOTS)},
+        {&net, "a.", 0, Text(IDS_NAME_DOES_NOT_ACCEPT_DOTS)},
         {&net, "device_", 0, Text(IDS_EDIT_NAME_EXISTS)},
         {&other, "Device_", 0, ""},
         {&net, "Free", 60001, Text(IDS_EDIT_NUMBER_OUT_OF_RANGE, {"0", "60000"})},
@@ -124,7 +124,7 @@ TEST_F(DeviceDialogTest, GroupOkSequenceWritesNoProfile)
     CGroupDialogLogic logic(fresh, true);
     EXPECT_EQ(logic.name, "Group_");
     for (const auto& [name, message] : std::vector<std::pair<std::string, std::string>>{
-             {"", Text(IDS_EDIT_INPUT_GROUP_NAME)}, {"x.y", Text(IDS_EDIT_NAME_HAS_DOTS)}, {"ALPHA", Text(IDS_EDIT_NAME_EXISTS)}}) {
+             {"", Text(IDS_EDIT_INPUT_GROUP_NAME)}, {"x.y", Text(IDS_NAME_DOES_NOT_ACCEPT_DOTS)}, {"ALPHA", Text(IDS_EDIT_NAME_EXISTS)}}) {
         logic.name = name;
         EXPECT_FALSE(logic.Accept());
         EXPECT_EQ(TakeMessages(), std::vector<std::string>{message});

@@ -67,11 +67,11 @@ TEST_F(DriverDialogTest, OkSequenceRefusesInItsOrder)
         std::string message;  // empty: accepted
     } rows[] = {
         {"", "Modbus RTU Device", Text(IDS_EDIT_INPUT_DRIVER_NAME)},
-        {".", "Modbus RTU Device", Text(IDS_EDIT_NAME_HAS_DOTS)},
-        {"a.b", "Modbus TCP Device", Text(IDS_EDIT_NAME_HAS_DOTS)},  // the dot before the type
+        {".", "Modbus RTU Device", Text(IDS_NAME_DOES_NOT_ACCEPT_DOTS)},
+        {"a.b", "Modbus TCP Device", Text(IDS_NAME_DOES_NOT_ACCEPT_DOTS)},  // the dot before the type
         {"dRV", "Modbus RTU Device", Text(IDS_EDIT_NAME_EXISTS)},
         {units32 + "x", "Modbus RTU Device", Text(IDS_EDIT_NAME_TOO_LONG)},
-        {"Other", "Modbus TCP Device", Text(IDS_EDIT_DRIVER_TYPE_EXISTS)},
+        {"Other", "Modbus TCP Device", Text(IDS_THE_DRIVER_TYPE_IS_ALREADY_EXIST)},
         {units32, "Modbus RTU Device", ""},
     };
     for (const Row& row : rows) {

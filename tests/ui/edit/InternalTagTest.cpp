@@ -61,7 +61,7 @@ TEST_F(InternalTagTest, NewTagRulesAndProfileDefaults)
 
     const std::pair<std::string, std::string> refusals[] = {
         {"", Text(IDS_EDIT_INPUT_TAG_NAME)},
-        {"a.b", Text(IDS_EDIT_NAME_HAS_DOTS)},
+        {"a.b", Text(IDS_NAME_DOES_NOT_ACCEPT_DOTS)},
         {"SPEED", Text(IDS_EDIT_NAME_EXISTS)},
         {std::string(33, 'v'), Text(IDS_EDIT_NAME_TOO_LONG)},
     };
@@ -82,7 +82,7 @@ TEST_F(InternalTagTest, NewTagRulesAndProfileDefaults)
     ASSERT_TRUE(logic.Accept());
     EXPECT_EQ(tag->ModbusAddr, 2);
     EXPECT_TRUE(tag->IsRegistered());
-    EXPECT_TRUE(m_log.Contains(Text(153, {"Level", "4X(Holding Register)", "2"})));
+    EXPECT_TRUE(m_log.Contains(Text(IDS_MODBUS_REGISTER_TYPE_ADDRESS_ADJUST_TO, {"Level", "4X(Holding Register)", "2"})));
 
     auto next = std::make_unique<CTagItem>();
     next->SetParent(&m_doc.VariableDevice());

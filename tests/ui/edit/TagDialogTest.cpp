@@ -64,7 +64,7 @@ TEST_F(TagDialogTest, OkSequenceRefusesInItsOrder)
         {"Modbus address 0", [](auto& l) { l.modbusAddress = 0; }, Text(IDS_EDIT_NUMBER_OUT_OF_RANGE, {"1", "1024"})},
         {"Modbus address 1025", [](auto& l) { l.modbusAddress = 1025; }, Text(IDS_EDIT_NUMBER_OUT_OF_RANGE, {"1", "1024"})},
         {"empty name", [](auto& l) { l.name.clear(); }, Text(IDS_EDIT_INPUT_TAG_NAME)},
-        {"dotted name", [](auto& l) { l.name = "."; }, Text(IDS_EDIT_NAME_HAS_DOTS)},
+        {"dotted name", [](auto& l) { l.name = "."; }, Text(IDS_NAME_DOES_NOT_ACCEPT_DOTS)},
         {"33 units", [](auto& l) { l.name = std::string(33, 't'); }, Text(IDS_EDIT_NAME_TOO_LONG)},
         {"no register type", [](auto& l) { l.registerIndex = -1; }, Text(IDS_EDIT_SELECT_REGISTER_TYPE)},
         {"duplicate name", [](auto& l) { l.name = "PUMP"; }, Text(IDS_EDIT_NAME_EXISTS)},
@@ -150,7 +150,7 @@ TEST_F(TagDialogTest, StoringLinksTheModbusRegisterAndCorrectsWithErrorEntries)
     logic.modbusAddress = 10;
     ASSERT_TRUE(logic.Accept());
     EXPECT_EQ(tag->ModbusAddr, 11);
-    EXPECT_TRUE(m_log.Contains(Text(153, {"Drv.Net.Dev.Level", "4X(Holding Register)", "11"})));
+    EXPECT_TRUE(m_log.Contains(Text(IDS_MODBUS_REGISTER_TYPE_ADDRESS_ADJUST_TO, {"Drv.Net.Dev.Level", "4X(Holding Register)", "11"})));
     EXPECT_EQ(CProfile(m_profile->Path()).GetInt("Modbus TCP Device", "InstanceNum", 0), 10);  // as entered
 
     // Fields that the rules would not allow, set directly, are corrected on storing.
@@ -164,8 +164,8 @@ TEST_F(TagDialogTest, StoringLinksTheModbusRegisterAndCorrectsWithErrorEntries)
     ASSERT_TRUE(direct.Accept());
     EXPECT_EQ(overflow->SubAddress, 31);
     EXPECT_FALSE(overflow->EnableScaling);
-    EXPECT_TRUE(m_log.Contains(Text(IDS_EDIT_MASKBIT_OVERFLOW, {"Drv.Net.Dev.Bits"})));
-    EXPECT_TRUE(m_log.Contains(Text(IDS_EDIT_SCALE_ERROR, {"Drv.Net.Dev.Bits"})));
+    EXPECT_TRUE(m_log.Contains(Text(IDS_MASKBIT_OVERFLOW, {"Drv.Net.Dev.Bits"})));
+    EXPECT_TRUE(m_log.Contains(Text(IDS_SCALE_ERROR, {"Drv.Net.Dev.Bits"})));
 }
 
 TEST_F(TagDialogTest, EditKeepsAnUnofferedDataTypeAndTheConversionOnlyOnOk)
