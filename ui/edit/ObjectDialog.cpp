@@ -1,9 +1,11 @@
 #include "ui/edit/ObjectDialog.h"
 
+#include "model/NumberFormat.h"
 #include "model/StringIds.h"
 #include "model/StringTable.h"
 #include "platform/TextUtil.h"
 #include "ui/Translate.h"
+#include "ui/WxText.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -53,17 +55,41 @@ bool CRangeValidator::Validate(wxWindow*)
     return false;
 }
 
-CDecimalValidator::CDecimalValidator(double* value) : wxFloatingPointValidator<double>(value) {}
+bool CDecimalValidator::Read(double& value) const
+{
+    const wxTextEntry* entry = EntryOf(GetWindow());
+    if (!entry)
+        return false;
+    const wxString text = entry->GetValue().Strip(wxString::both);
+    return text.ToCDouble(&value) || text.ToDouble(&value);
+}
 
 bool CDecimalValidator::Validate(wxWindow*)
 {
-    wxTextEntry* entry = EntryOf(GetWindow());
     double value = 0;
-    if (entry && (entry->GetValue().ToCDouble(&value) || entry->GetValue().ToDouble(&value)))
+    if (Read(value))
         return true;
     GetWindow()->SetFocus();
     ShowRefusal(IDS_EDIT_NUMBER_EXPECTED);
     return false;
+}
+
+bool CDecimalValidator::TransferToWindow()
+{
+    wxTextEntry* entry = EntryOf(GetWindow());
+    if (!entry || !m_value)
+        return false;
+    entry->SetValue(ToWx(FormatDoubleG(*m_value)));
+    return true;
+}
+
+bool CDecimalValidator::TransferFromWindow()
+{
+    double value = 0;
+    if (!m_value || !Read(value))
+        return false;
+    *m_value = value;
+    return true;
 }
 
 // --- the dialog ------------------------------------------------------------------------------

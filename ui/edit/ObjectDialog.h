@@ -26,12 +26,21 @@ private:
     SIntRange m_range;
 };
 
-// A decimal number field (any value); Validate refuses a text that is no number.
-class CDecimalValidator : public wxFloatingPointValidator<double> {
+// A decimal number field (any value), shown in its shortest "%g" form; Validate refuses a text
+// that is no number.
+class CDecimalValidator : public wxValidator {
 public:
-    explicit CDecimalValidator(double* value);
+    explicit CDecimalValidator(double* value) : m_value(value) {}
     wxObject* Clone() const override { return new CDecimalValidator(*this); }
     bool Validate(wxWindow* parent) override;
+    bool TransferToWindow() override;
+    bool TransferFromWindow() override;
+
+private:
+    // The field's number; false when its text is none.
+    bool Read(double& value) const;
+
+    double* m_value;
 };
 
 // Ends the dialog with the code when it runs modally, else only records the code.
