@@ -14,6 +14,7 @@
 #include "ui/Translate.h"
 #include "ui/WxDocDialogs.h"
 #include "ui/WxText.h"
+#include "ui/edit/DlgVariables.h"
 
 #include <wx/textdlg.h>
 #include <wx/weakref.h>
@@ -24,6 +25,9 @@ CProjectSession::CProjectSession()
 {
     m_gateway = std::make_unique<CGatewayCommands>(*m_doc, [this] { return m_commands.Save(); });
     m_edit = std::make_unique<CEditCommands>(*m_doc);
+    m_script = std::make_unique<CScriptCommands>(*m_doc);
+    m_script->SetInternalTagPicker([this](wxWindow* parent) { return PickInternalTag(parent, *m_doc); });
+    m_history = std::make_unique<CHistoryCommands>();
     InstallRuntimeStopCommand(*m_doc);
     RefreshEndpoint();
 }
@@ -73,6 +77,8 @@ CMainFrame* CProjectSession::CreateFrame()
         e.Skip();
     });
     frame->SetTreePane(m_treeView, m_treeView);
+    m_script->SetParentWindow(frame);
+    m_history->SetParentWindow(frame);
     frame->SetTagListPane(m_tagView, m_tagView);
     m_commands.SetAskOpenPath([frame] { return AskProjectOpenPath(frame); });
     m_commands.SetAskSavePath([frame](const std::string& current) { return AskProjectSavePath(frame, current); });

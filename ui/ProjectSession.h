@@ -9,6 +9,8 @@
 #include "ui/DocumentCommands.h"
 #include "ui/GatewayCommands.h"
 #include "ui/edit/EditCommands.h"
+#include "ui/history/HistoryCommands.h"
+#include "ui/script/ScriptCommands.h"
 
 #include <functional>
 #include <memory>
@@ -44,6 +46,10 @@ public:
     CGatewayCommands& Gateway() { return *m_gateway; }
     // View / Internal Tag and the other commands of the object dialogs.
     CEditCommands& Edit() { return *m_edit; }
+    // View / JS Script Editor.
+    CScriptCommands& Script() { return *m_script; }
+    // Gateway / Query History.
+    CHistoryCommands& History() { return *m_history; }
     CWriteQueue& WriteQueue() { return m_writeQueue; }
     CSharedEndpoint& Endpoint() { return m_endpoint; }
     CTagView* TagView() const { return m_tagView; }
@@ -54,6 +60,8 @@ private:
     CDocCommands m_commands;
     std::unique_ptr<CGatewayCommands> m_gateway;
     std::unique_ptr<CEditCommands> m_edit;
+    std::unique_ptr<CScriptCommands> m_script;
+    std::unique_ptr<CHistoryCommands> m_history;
     CSharedEndpoint m_endpoint;
     CSoapGatewayClient m_client;
     CWriteQueue m_writeQueue;

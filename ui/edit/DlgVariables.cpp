@@ -206,12 +206,11 @@ void CDlgVariables::RunCommand(int id)
 void CDlgVariables::Pick()
 {
     const std::vector<std::size_t> selected = SelectedRows();
-    const CTagItem* tag = selected.empty() ? nullptr : m_rows.Row(selected.front());
-    if (!tag) {
+    if (selected.empty() || !m_rows.Row(selected.front())) {
         ShowRefusal(IDS_EDIT_SELECT_TAG_NAME);
         return;
     }
-    m_selectedName = QuoteTagName(tag->ItemID);
+    m_selectedName = m_rows.PickText(selected.front());
     EndDialogWith(*this, wxID_OK);
 }
 

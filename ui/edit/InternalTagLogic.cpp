@@ -11,6 +11,7 @@
 #include "model/UserInterface.h"
 #include "ui/TagColumns.h"
 #include "ui/RecordClipboard.h"
+#include "ui/script/ScriptPickers.h"
 
 #include <algorithm>
 
@@ -67,18 +68,6 @@ bool CNewVariableLogic::Accept()
     return true;
 }
 
-std::string QuoteTagName(const std::string& name)
-{
-    std::string quoted = "'";
-    for (char c : name) {
-        if (c == '\'' || c == '\\')
-            quoted += '\\';
-        quoted += c;
-    }
-    quoted += '\'';
-    return quoted;
-}
-
 // --- the list --------------------------------------------------------------------------------------
 
 CVariableList::CVariableList(CDoc& doc) : m_doc(doc)
@@ -116,6 +105,12 @@ std::string CVariableList::CellText(std::size_t row, int column) const
     case 6: return tag->Description;
     default: return {};
     }
+}
+
+std::string CVariableList::PickText(std::size_t row) const
+{
+    const CTagItem* tag = Row(row);
+    return tag ? QuoteScriptName(tag->ItemID) : std::string();
 }
 
 bool CVariableList::IsInternal(const CTagItem* tag) const

@@ -48,9 +48,6 @@ private:
     bool m_statusTag = false;
 };
 
-// The name as the script language writes it: in single quotes, with ' and \ escaped.
-std::string QuoteTagName(const std::string& name);
-
 // The rows of the internal-tag list: each device's status tag in tree order, then the internal
 // tags in the document's order. Rows are tag records; cells are read on demand.
 class CVariableList {
@@ -68,6 +65,9 @@ public:
     CTagItem* Row(std::size_t row) const { return row < m_rows.size() ? m_rows[row] : nullptr; }
     // The cell's text; empty outside the rows and columns. The value is read under the tag's lock.
     std::string CellText(std::size_t row, int column) const;
+    // What a pick of the row gives the script editor: the tag's name as a script literal
+    // (QuoteScriptName); empty outside the rows.
+    std::string PickText(std::size_t row) const;
     // True for a tag of the document's internal tags (not a status tag).
     bool IsInternal(const CTagItem* tag) const;
 

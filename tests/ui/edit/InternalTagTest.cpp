@@ -205,15 +205,12 @@ TEST_F(InternalTagTest, CopyCutAndPasteThroughTheClipboard)
 
 TEST_F(InternalTagTest, PickedNamesAreScriptLiterals)
 {
-    const std::pair<std::string, std::string> cases[] = {
-        {"Speed", "'Speed'"},
-        {"it's", "'it\\'s'"},
-        {"a\\b", "'a\\\\b'"},
-        {"\\'", "'\\\\\\''"},
-        {"", "''"},
-    };
-    for (const auto& [name, quoted] : cases)
-        EXPECT_EQ(QuoteTagName(name), quoted) << name;
+    AddVariable("it's", 1);
+    AddVariable("a\\b", 2);
+    CVariableList list(m_doc);
+    EXPECT_EQ(list.PickText(0), "'it\\'s'");
+    EXPECT_EQ(list.PickText(1), "'a\\\\b'");
+    EXPECT_EQ(list.PickText(2), "");
 }
 
 } // namespace
