@@ -11,6 +11,7 @@
 #include "model/StringIds.h"
 #include "model/StringTable.h"
 #include "model/TagItem.h"
+#include "platform/TextUtil.h"
 #include "ui/FakeRecordClipboard.h"
 #include "support/FakeUserInterface.h"
 #include "support/ProjectComparison.h"
@@ -175,12 +176,15 @@ TEST_F(EditDialogsWindowTest, BuildsAProjectFromEmptyThroughTheDialogs)
         SetText(d, CDlgTag::ID_ADDRESS, "5");
         Choose(d, CDlgTag::ID_DATA_TYPE, "Boolean");
         Choose(d, CDlgTag::ID_MODBUS_TYPE, "0X(Coil Status)");
+        SetText(d, CDlgTag::ID_MODBUS_ADDRESS, "1025");
+        EXPECT_FALSE(d.PressOk());  // the address field's range
         SetText(d, CDlgTag::ID_MODBUS_ADDRESS, "3");
         EXPECT_FALSE(d.PressOk());
         SetText(d, CDlgTag::ID_NAME, "Alarm");
     });
     ASSERT_NE(doc.NewTag(), nullptr);
-    EXPECT_EQ(m_ui.messages, std::vector<std::string>{LoadResString(IDS_EDIT_NAME_EXISTS)});
+    EXPECT_EQ(m_ui.messages, (std::vector<std::string>{FormatText(LoadResString(IDS_EDIT_NUMBER_OUT_OF_RANGE), {"1", "1024"}),
+                                                        LoadResString(IDS_EDIT_NAME_EXISTS)}));
 
     // Properties: the device renamed in place.
     Step([](CObjectDialog& d) { SetText(d, CDlgDevice::ID_NAME, "Pump1"); });
