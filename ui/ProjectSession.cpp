@@ -25,6 +25,7 @@ CProjectSession::CProjectSession()
 {
     m_gateway = std::make_unique<CGatewayCommands>(*m_doc, [this] { return m_commands.Save(); });
     m_edit = std::make_unique<CEditCommands>(*m_doc);
+    m_gatewayDialogs = std::make_unique<CGatewayDialogCommands>(*m_doc, *m_gateway);
     m_script = std::make_unique<CScriptCommands>(*m_doc);
     m_script->SetInternalTagPicker([this](wxWindow* parent) { return PickInternalTag(parent, *m_doc); });
     m_history = std::make_unique<CHistoryCommands>();
@@ -36,6 +37,7 @@ CProjectSession::~CProjectSession()
 {
     m_writeQueue.Stop();
     m_edit.reset();
+    m_gatewayDialogs.reset();
     m_gateway.reset();
     m_doc.reset();
 }
@@ -88,6 +90,11 @@ CMainFrame* CProjectSession::CreateFrame()
     m_gateway->SetShowStatus([weakFrame](const std::string& text) {
         if (weakFrame)
             weakFrame->SetStatusText(text.empty() ? ToWx(LoadResString(IDS_READY)) : ToWx(text), 0);
+    });
+    m_gatewayDialogs->SetParentWindow([weakFrame]() -> wxWindow* { return weakFrame.get(); });
+    m_gatewayDialogs->SetOnLanguageChanged([weakFrame] {
+        if (weakFrame)
+            weakFrame->RebuildTexts();
     });
     frame->SetWorkerHooks([this] { m_writeQueue.Start(); }, [this] { m_writeQueue.Stop(); });
     return frame;

@@ -9,6 +9,7 @@
 #include "ui/DocumentCommands.h"
 #include "ui/GatewayCommands.h"
 #include "ui/edit/EditCommands.h"
+#include "ui/gateway/GatewayDialogCommands.h"
 #include "ui/history/HistoryCommands.h"
 #include "ui/script/ScriptCommands.h"
 
@@ -46,6 +47,8 @@ public:
     CGatewayCommands& Gateway() { return *m_gateway; }
     // View / Internal Tag and the other commands of the object dialogs.
     CEditCommands& Edit() { return *m_edit; }
+    // The gateway dialogs: settings, transfers through their dialogs, Modbus servers, language.
+    CGatewayDialogCommands& GatewayDialogs() { return *m_gatewayDialogs; }
     // View / JS Script Editor.
     CScriptCommands& Script() { return *m_script; }
     // Gateway / Query History.
@@ -60,6 +63,7 @@ private:
     CDocCommands m_commands;
     std::unique_ptr<CGatewayCommands> m_gateway;
     std::unique_ptr<CEditCommands> m_edit;
+    std::unique_ptr<CGatewayDialogCommands> m_gatewayDialogs;
     std::unique_ptr<CScriptCommands> m_script;
     std::unique_ptr<CHistoryCommands> m_history;
     CSharedEndpoint m_endpoint;

@@ -61,7 +61,7 @@ bool CNetworkChannelLogic::Accept()
         !CheckNameText(name, IDS_EDIT_INPUT_CHANNEL_NAME))
         return false;
     if (ip.empty()) {
-        ShowRefusal(IDS_EDIT_INPUT_IP_ADDRESS);
+        ShowRefusal(IDS_PLEASE_INPUT_IP_ADDRESS);
         return false;
     }
     const CDriver* driver = m_channel.GetDriver();

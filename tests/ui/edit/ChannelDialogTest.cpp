@@ -49,7 +49,7 @@ TEST_F(ChannelDialogTest, NetworkOkSequence)
     } rows[] = {
         {"", "1.2.3.4", 500, Text(IDS_EDIT_INPUT_CHANNEL_NAME), 0},
         {"A.B", "1.2.3.4", 500, Text(IDS_NAME_DOES_NOT_ACCEPT_DOTS), 0},
-        {"New", "", 500, Text(IDS_EDIT_INPUT_IP_ADDRESS), 0},
+        {"New", "", 500, Text(IDS_PLEASE_INPUT_IP_ADDRESS), 0},
         {"LINE", "1.2.3.4", 500, Text(IDS_EDIT_NAME_EXISTS), 0},
         {"New", "x", 0, "", 100},
         {"New", "x", 100, "", 100},
