@@ -15,5 +15,5 @@ public:
     virtual bool ExecuteCommand(int id) = 0;
     // The target's own enabling rule, which wins over the frame's while the target is the active
     // pane; nullopt leaves the decision to the frame.
-    virtual std::optional<CommandUi> OwnCommandUi(int /*id*/) const { return std::nullopt; }
+    virtual std::optional<CCommandUi> OwnCommandUi(int /*id*/) const { return std::nullopt; }
 };

@@ -88,7 +88,7 @@ void CGroupView::ScheduleRebuild()
     });
 }
 
-void CGroupView::OnUpdate(IDocObserver*, DocHint hint, const DocUpdate&)
+void CGroupView::OnUpdate(IDocObserver*, DocHint hint, const CDocUpdate&)
 {
     switch (hint) {
     case HINT_SELECT_DRIVER:

@@ -19,7 +19,7 @@ public:
     ~CGroupView() override;
 
     // IDocObserver: the project loaded, emptied or changed in structure rebuilds the tree.
-    void OnUpdate(IDocObserver* sender, DocHint hint, const DocUpdate& record) override;
+    void OnUpdate(IDocObserver* sender, DocHint hint, const CDocUpdate& record) override;
     // ICommandTarget: no commands of its own yet.
     bool HandlesCommand(int) const override { return false; }
     bool ExecuteCommand(int) override { return false; }

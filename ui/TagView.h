@@ -7,6 +7,7 @@
 #include "model/DocObserver.h"
 #include "monitor/MonitorThread.h"
 #include "ui/CommandTarget.h"
+#include "ui/GuiPost.h"
 #include "ui/TagWriteCommands.h"
 
 #include <wx/listctrl.h>
@@ -42,12 +43,12 @@ public:
 
     // IDocObserver: the select, clear and tags-added hints fill the list; HINT_MONITORING starts
     // a new monitoring session; removal hints of the listed node or an ancestor clear the list.
-    void OnUpdate(IDocObserver* sender, DocHint hint, const DocUpdate& record) override;
+    void OnUpdate(IDocObserver* sender, DocHint hint, const CDocUpdate& record) override;
 
     // ICommandTarget: Set 0, Set 1 and Set Value on the selected tag (ui/TagWriteCommands.h).
     bool HandlesCommand(int id) const override;
     bool ExecuteCommand(int id) override;
-    std::optional<CommandUi> OwnCommandUi(int id) const override;
+    std::optional<CCommandUi> OwnCommandUi(int id) const override;
 
     // The records of the selected rows in row order; empty when none is selected.
     std::vector<CTagItem*> GetSelectedTags() const;
@@ -76,7 +77,7 @@ private:
     void FillFrom(CTreeNode* node);
     void AppendTags(std::span<CTagItem* const> tags);
     void HandOverItems();
-    void OnReadOutcome(const SReadOutcome& outcome);
+    void OnReadOutcome(const CReadOutcome& outcome);
     void StoreLayout();
     bool ListsUnder(const CTreeNode* node) const;
     long NextSelected(long after) const { return GetNextItem(after, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }
@@ -94,9 +95,9 @@ private:
     int m_sortOrder = 0;
     int m_updateInterval = 1000;
     wxTimer m_timer;
+    // The worker's outcomes reach the view only while this lives.
+    CGuiAnchor m_anchor;
     std::unique_ptr<CMonitorThread> m_thread;
-    // The worker's outcomes reach the view through this: a weak reference dropped with the view.
-    std::shared_ptr<CTagView*> m_self;
     PostWrite m_postWrite;
     AskValue m_askValue;
     std::function<void()> m_beforeTick;

@@ -8,15 +8,15 @@ bool IsTagWriteCommand(int id)
     return id == ID_TOOLS_SET0 || id == ID_TOOLS_SET1 || id == ID_TOOLS_SET_VALUE;
 }
 
-std::optional<CommandUi> DecideTagWriteUi(int id, std::span<CTagItem* const> selected, bool monitoring)
+std::optional<CCommandUi> DecideTagWriteUi(int id, std::span<CTagItem* const> selected, bool monitoring)
 {
     if (!IsTagWriteCommand(id))
         return std::nullopt;
     const CTagItem* tag = selected.size() == 1 ? selected.front() : nullptr;
     if (tag == nullptr || !monitoring || !tag->Writable)
-        return CommandUi{false, false};
+        return CCommandUi{false, false};
     const bool digitalCommand = id != ID_TOOLS_SET_VALUE;
-    return CommandUi{tag->Digital == digitalCommand, false};
+    return CCommandUi{tag->Digital == digitalCommand, false};
 }
 
 bool RunTagWriteCommand(int id, std::span<CTagItem* const> selected, const AskTagValue& ask,
