@@ -26,13 +26,13 @@ CCommandState Handled(int id)
 
 TEST(CommandEnabling, InternalTagListOpensWheneverItIsHandled)
 {
-    const std::function<void(CommandState&)> states[] = {
-        [](CommandState&) {},
-        [](CommandState& s) { s.monitoring = true; s.totalItems = 5; },
-        [](CommandState& s) { s.currentNodeType = NODE_GROUP; s.activePane = ActivePane::TagList; },
+    const std::function<void(CCommandState&)> states[] = {
+        [](CCommandState&) {},
+        [](CCommandState& s) { s.monitoring = true; s.totalItems = 5; },
+        [](CCommandState& s) { s.currentNodeType = NODE_GROUP; s.activePane = ActivePane::TagList; },
     };
     for (const auto& setup : states) {
-        CommandState s;
+        CCommandState s;
         setup(s);
         EXPECT_FALSE(DecideCommandUi(ID_VIEW_INTERNAL_TAG, s).enabled);
         s.handledCommands.insert(ID_VIEW_INTERNAL_TAG);

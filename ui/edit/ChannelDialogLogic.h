@@ -13,7 +13,7 @@ class CSerialPortChannel;
 // Entries of the serial dialog's lists.
 inline constexpr int kSerialPortCount = 20;  // COM1 .. COM20
 inline constexpr int kBaudRates[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 56000, 57600, 115200};
-inline constexpr SIntRange kSerialTimeOutRange{10, 60000};
+inline constexpr CIntRange kSerialTimeOutRange{10, 60000};
 // The smallest response time-out of a network channel; smaller values are raised to it.
 inline constexpr int kMinNetworkTimeOut = 100;
 

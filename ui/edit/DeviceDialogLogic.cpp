@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr SIntRange kIntRange{INT_MIN, INT_MAX};
+constexpr CIntRange kIntRange{INT_MIN, INT_MAX};
 
 } // namespace
 

@@ -8,7 +8,7 @@
 class CDevice;
 class CGroup;
 
-inline constexpr SIntRange kPollDelayRange{0, 60000};
+inline constexpr CIntRange kPollDelayRange{0, 60000};
 
 class CDeviceDialogLogic {
 public:

@@ -15,7 +15,7 @@ CDlgDevice::CDlgDevice(wxWindow* parent, CDevice& device, bool isNew)
     : CObjectDialog(parent, Tr("Device Properties")), m_logic(device, isNew), m_name(ToWx(m_logic.name)),
       m_station(ToWx(m_logic.stationId))
 {
-    constexpr SIntRange any{INT_MIN, INT_MAX};
+    constexpr CIntRange any{INT_MIN, INT_MAX};
     auto* content = new wxBoxSizer(wxVERTICAL);
     auto* grid = MakeGrid();
     AddText(this, grid, ID_NAME, "Name:", &m_name)->SetMaxLength(32);

@@ -20,7 +20,7 @@ CDlgNewVariable::CDlgNewVariable(wxWindow* parent, CDoc& doc, CTagItem& tag, boo
     if (!m_logic.IsStatusTag())
         name->SetMaxLength(32);
     wxArrayString dataTypes;
-    for (const STagDataTypeEntry& entry : kTagDataTypeEntries)
+    for (const CTagDataTypeEntry& entry : kTagDataTypeEntries)
         dataTypes.Add(Tr(entry.text));
     grid->Add(new wxStaticText(this, wxID_ANY, Tr("DataType:")), 0, wxALIGN_CENTER_VERTICAL);
     m_dataType = new wxChoice(this, ID_DATA_TYPE, wxDefaultPosition, wxDefaultSize, dataTypes);

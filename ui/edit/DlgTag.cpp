@@ -20,7 +20,7 @@
 
 // --- the conversion page and its sheet -------------------------------------------------------------
 
-CTagScalingPage::CTagScalingPage(wxWindow* parent, TagScaling& values) : wxPanel(parent)
+CTagScalingPage::CTagScalingPage(wxWindow* parent, CTagScaling& values) : wxPanel(parent)
 {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
@@ -42,7 +42,7 @@ CTagScalingPage::CTagScalingPage(wxWindow* parent, TagScaling& values) : wxPanel
     SetSizer(sizer);
 }
 
-CTagScalingSheet::CTagScalingSheet(wxWindow* parent, const TagScaling& values) : m_logic(values)
+CTagScalingSheet::CTagScalingSheet(wxWindow* parent, const CTagScaling& values) : m_logic(values)
 {
     Create(parent, wxID_ANY, ToWx(LoadResString(IDS_TAG_PROCESS_SETTINGS)));
     SetExtraStyle(GetExtraStyle() | wxWS_EX_VALIDATE_RECURSIVELY);
@@ -75,12 +75,12 @@ CDlgTag::CDlgTag(wxWindow* parent, CModbusSlaveTable& table, CTagItem& tag, bool
     wxWindow* cbox = collection->GetStaticBox();
     auto* cgrid = MakeGrid();
     wxArrayString registers;
-    for (const RegDef& type : m_logic.RegisterTypes())
+    for (const CRegDef& type : m_logic.RegisterTypes())
         registers.Add(ToWx(type.RegName));
     AddChoice(cbox, cgrid, ID_REGISTER_TYPE, "Register Type:", registers, &m_logic.registerIndex);
     AddText(cbox, cgrid, ID_ADDRESS, "Address:", &m_address);
     wxArrayString dataTypes;
-    for (const STagDataTypeEntry& entry : kTagDataTypeEntries)
+    for (const CTagDataTypeEntry& entry : kTagDataTypeEntries)
         dataTypes.Add(Tr(entry.text));
     cgrid->Add(new wxStaticText(cbox, wxID_ANY, Tr("Data Type:")), 0, wxALIGN_CENTER_VERTICAL);
     m_dataType = new wxChoice(cbox, ID_DATA_TYPE, wxDefaultPosition, wxDefaultSize, dataTypes);
@@ -144,7 +144,7 @@ CDlgTag::CDlgTag(wxWindow* parent, CModbusSlaveTable& table, CTagItem& tag, bool
 
 void CDlgTag::ShowRuleState()
 {
-    const STagControlState state = m_logic.ControlState();
+    const CTagControlState state = m_logic.ControlState();
     m_mask->Show(state.maskShown);
     m_bitLabel->Show(state.maskShown);
     m_bit->Show(state.maskShown);

@@ -18,16 +18,16 @@ public:
     enum ControlId { ID_ENG_MIN = 1066, ID_RAW_MIN = 1067, ID_ENG_MAX = 1068, ID_RAW_MAX = 1069 };
 
     // `values` must outlive the page.
-    CTagScalingPage(wxWindow* parent, TagScaling& values);
+    CTagScalingPage(wxWindow* parent, CTagScaling& values);
 };
 
 // The sheet "Tag Process Settings" with the conversion page; its OK refuses an empty range and
 // keeps the sheet open.
 class CTagScalingSheet : public wxPropertySheetDialog {
 public:
-    CTagScalingSheet(wxWindow* parent, const TagScaling& values);
+    CTagScalingSheet(wxWindow* parent, const CTagScaling& values);
     // The confirmed values (meaningful after wxID_OK).
-    const TagScaling& Values() const { return m_logic.values; }
+    const CTagScaling& Values() const { return m_logic.values; }
     // The sheet's OK: validators, then the span check; true when the sheet ends with wxID_OK.
     bool PressOk();
 

@@ -14,7 +14,7 @@ class CDoc;
 class CTagItem;
 class IRecordClipboard;
 
-inline constexpr SIntRange kVariableAddressRange{1, 10000};
+inline constexpr CIntRange kVariableAddressRange{1, 10000};
 // The profile section of the internal-tag dialog.
 inline constexpr char kVariableProfileSection[] = "ItemProperties";
 

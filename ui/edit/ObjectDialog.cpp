@@ -38,7 +38,7 @@ wxTextEntry* EntryOf(wxWindow* window)
 
 // --- validators ------------------------------------------------------------------------------
 
-CRangeValidator::CRangeValidator(long long* value, SIntRange range)
+CRangeValidator::CRangeValidator(long long* value, CIntRange range)
     : wxIntegerValidator<long long>(value), m_range(range)
 {
     SetRange(range.min, range.max);
@@ -170,7 +170,7 @@ wxTextCtrl* CObjectDialog::AddText(wxWindow* parent, wxFlexGridSizer* grid, int 
 }
 
 wxTextCtrl* CObjectDialog::AddNumber(wxWindow* parent, wxFlexGridSizer* grid, int id, const char* label, long long* value,
-                                     SIntRange range, const char* unit)
+                                     CIntRange range, const char* unit)
 {
     grid->Add(new wxStaticText(parent, wxID_ANY, Label(label)), 0, wxALIGN_CENTER_VERTICAL);
     auto* text = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxSize(200, -1), 0,

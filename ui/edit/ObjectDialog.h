@@ -18,12 +18,12 @@ class wxTextCtrl;
 // outside the range with a plain message naming the range, and puts the focus on the field.
 class CRangeValidator : public wxIntegerValidator<long long> {
 public:
-    CRangeValidator(long long* value, SIntRange range);
+    CRangeValidator(long long* value, CIntRange range);
     wxObject* Clone() const override { return new CRangeValidator(*this); }
     bool Validate(wxWindow* parent) override;
 
 private:
-    SIntRange m_range;
+    CIntRange m_range;
 };
 
 // A decimal number field (any value), shown in its shortest "%g" form; Validate refuses a text
@@ -73,7 +73,7 @@ protected:
     wxTextCtrl* AddText(wxWindow* parent, wxFlexGridSizer* grid, int id, const char* label, wxString* value,
                         const char* unit = nullptr);
     wxTextCtrl* AddNumber(wxWindow* parent, wxFlexGridSizer* grid, int id, const char* label, long long* value,
-                          SIntRange range, const char* unit = nullptr);
+                          CIntRange range, const char* unit = nullptr);
     // The group box with the name field alone (the channel dialogs'), added to the content.
     wxTextCtrl* AddNameBox(wxSizer* content, const char* title, int id, wxString* value);
     wxChoice* AddChoice(wxWindow* parent, wxFlexGridSizer* grid, int id, const char* label, const wxArrayString& entries,

@@ -43,7 +43,7 @@ bool NameTakenByOther(const CNodeList& siblings, const std::string& name, const 
     return false;
 }
 
-bool CheckRange(long long value, SIntRange range)
+bool CheckRange(long long value, CIntRange range)
 {
     if (range.Contains(value))
         return true;

@@ -22,7 +22,7 @@ bool CheckNameText(const std::string& name, unsigned emptyId);
 bool NameTakenByOther(const CNodeList& siblings, const std::string& name, const CTreeNode* self);
 
 // An inclusive range of a number field.
-struct SIntRange {
+struct CIntRange {
     long long min;
     long long max;
     bool Contains(long long value) const { return value >= min && value <= max; }
@@ -30,7 +30,7 @@ struct SIntRange {
 
 // False, with the range named in a refusal, when the value lies outside the range. The dialogs'
 // validators refuse such values first; this keeps every other caller of the rules honest.
-bool CheckRange(long long value, SIntRange range);
+bool CheckRange(long long value, CIntRange range);
 
 // The remembered defaults of the dialogs in the application's profile (AppProfile()). Without a
 // profile the defaults are returned and nothing is written.

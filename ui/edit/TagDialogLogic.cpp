@@ -14,9 +14,9 @@
 
 namespace {
 
-const std::vector<RegDef>& NoRegisterTypes()
+const std::vector<CRegDef>& NoRegisterTypes()
 {
-    static const std::vector<RegDef> none;
+    static const std::vector<CRegDef> none;
     return none;
 }
 
@@ -50,12 +50,12 @@ int TagDataTypeEntryOf(int code)
     return -1;
 }
 
-bool ScalingSpansValid(const TagScaling& c)
+bool ScalingSpansValid(const CTagScaling& c)
 {
     return c.MinRawRange != c.MaxRawRange && c.MinEngRange != c.MaxEngRange;
 }
 
-std::string FormatScalingText(const TagScaling& c)
+std::string FormatScalingText(const CTagScaling& c)
 {
     return FormatText(LoadResString(IDS_SCALING_INPUT_RANGE_SCALES_TO),
                       {FormatDoubleG(c.MinRawRange), FormatDoubleG(c.MaxRawRange), FormatDoubleG(c.MinEngRange),
@@ -73,7 +73,7 @@ bool CScalingPageLogic::Accept() const
 CTagDialogLogic::CTagDialogLogic(CModbusSlaveTable& table, CTagItem& tag, bool isNew)
     : m_table(table), m_tag(tag), m_isNew(isNew)
 {
-    const std::vector<RegDef>& types = RegisterTypes();
+    const std::vector<CRegDef>& types = RegisterTypes();
     auto indexOfId = [&types](int id) {
         for (std::size_t i = 0; i < types.size(); ++i)
             if (types[i].RegID == id)
@@ -115,7 +115,7 @@ CTagDialogLogic::CTagDialogLogic(CModbusSlaveTable& table, CTagItem& tag, bool i
         scaling = false;
 }
 
-const std::vector<RegDef>& CTagDialogLogic::RegisterTypes() const
+const std::vector<CRegDef>& CTagDialogLogic::RegisterTypes() const
 {
     const CTreeNode* parent = m_tag.GetParent();
     const CDriver* driver = parent ? parent->GetDriver() : nullptr;
@@ -162,9 +162,9 @@ void CTagDialogLogic::SetScaling(bool on)
     scaling = on && ControlState().scalingCheckEnabled;
 }
 
-STagControlState CTagDialogLogic::ControlState() const
+CTagControlState CTagDialogLogic::ControlState() const
 {
-    STagControlState state;
+    CTagControlState state;
     state.bitCount = BitCountOf(dataType);
     state.maskShown = state.bitCount > 0;
     state.maskChecked = mask;
@@ -181,12 +181,12 @@ bool CTagDialogLogic::Accept()
 {
     if (!CheckRange(modbusAddress, kTagModbusAddressRange) || !CheckNameText(name, IDS_EDIT_INPUT_TAG_NAME))
         return false;
-    const std::vector<RegDef>& types = RegisterTypes();
+    const std::vector<CRegDef>& types = RegisterTypes();
     if (registerIndex < 0 || registerIndex >= static_cast<int>(types.size())) {
         ShowRefusal(IDS_EDIT_SELECT_REGISTER_TYPE);
         return false;
     }
-    const RegDef& type = types[static_cast<std::size_t>(registerIndex)];
+    const CRegDef& type = types[static_cast<std::size_t>(registerIndex)];
     const auto* owner = dynamic_cast<const CGroup*>(m_tag.GetParent());
     if (owner) {
         if (const CTagItem* same = owner->GetTags().FindByName(name); same && same != &m_tag) {

@@ -11,14 +11,14 @@
 
 class CModbusSlaveTable;
 class CTagItem;
-struct RegDef;
+struct CRegDef;
 
 // One entry of the data-type list; its item data is the data type code.
-struct STagDataTypeEntry {
+struct CTagDataTypeEntry {
     int code;
     const char* text;
 };
-inline constexpr STagDataTypeEntry kTagDataTypeEntries[] = {
+inline constexpr CTagDataTypeEntry kTagDataTypeEntries[] = {
     {1, "Boolean"},
     {2, "Word  (2Byte, 0~65535)"},
     {3, "Short (2Byte,-32768~32767)"},
@@ -31,24 +31,24 @@ inline constexpr STagDataTypeEntry kTagDataTypeEntries[] = {
 // Time and unknown codes).
 int TagDataTypeEntryOf(int code);
 
-inline constexpr SIntRange kTagModbusAddressRange{1, 1024};
+inline constexpr CIntRange kTagModbusAddressRange{1, 1024};
 
 // True when neither range of the conversion is empty (the gateway divides by both spans).
-bool ScalingSpansValid(const TagScaling& conversion);
+bool ScalingSpansValid(const CTagScaling& conversion);
 // The summary of string 129 with the four numbers in their shortest "%g" form.
-std::string FormatScalingText(const TagScaling& conversion);
+std::string FormatScalingText(const CTagScaling& conversion);
 
 // The "Conversion" page: four numbers, confirmed only when both ranges have a span.
 class CScalingPageLogic {
 public:
-    explicit CScalingPageLogic(const TagScaling& values) : values(values) {}
-    TagScaling values;
+    explicit CScalingPageLogic(const CTagScaling& values) : values(values) {}
+    CTagScaling values;
     // False with a refusal when a minimum equals its maximum (raw or engineering).
     bool Accept() const;
 };
 
 // How the rules show the controls.
-struct STagControlState {
+struct CTagControlState {
     bool maskShown = false;           // "Mask Value", "Bit:" and the bit list
     int bitCount = 0;                 // entries of the bit list: 16, 32 or 0
     bool maskChecked = false;
@@ -68,7 +68,7 @@ public:
 
     bool IsNew() const { return m_isNew; }
     // The driver's register types, in table order (empty without a driver).
-    const std::vector<RegDef>& RegisterTypes() const;
+    const std::vector<CRegDef>& RegisterTypes() const;
 
     std::string name;
     int registerIndex = -1;          // into RegisterTypes(); -1 none selected
@@ -83,15 +83,15 @@ public:
     int saveToHistory = 0;
     // The conversion OK gives the tag: the tag's (edit) or the defaults (new) until the page
     // confirms other values.
-    TagScaling conversion;
+    CTagScaling conversion;
 
     // The data-type list's selection changed (-1: nothing selected, nothing changes).
     void SelectDataType(int entry);
     void SetMask(bool on);
     void SetScaling(bool on);
     // The page was confirmed with these values; the tag gets them only on the dialog's OK.
-    void ConfirmConversion(const TagScaling& values) { conversion = values; }
-    STagControlState ControlState() const;
+    void ConfirmConversion(const CTagScaling& values) { conversion = values; }
+    CTagControlState ControlState() const;
 
     // The OK sequence: the address range, name tests (130), no register type (113), a tag of the
     // parent with that name (114), without mask a tag of the parent with that register type and

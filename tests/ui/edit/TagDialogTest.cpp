@@ -104,7 +104,7 @@ TEST_F(TagDialogTest, DataTypeAndMaskRules)
     EXPECT_EQ(logic.ControlState().bitCount, 32);
 
     logic.SelectDataType(TagDataTypeEntryOf(DATATYPE_WORD));
-    STagControlState word = logic.ControlState();
+    CTagControlState word = logic.ControlState();
     EXPECT_TRUE(word.maskShown);
     EXPECT_EQ(word.bitCount, 16);
     EXPECT_EQ(logic.bitIndex, 0);
@@ -114,7 +114,7 @@ TEST_F(TagDialogTest, DataTypeAndMaskRules)
     EXPECT_TRUE(logic.ControlState().settingEnabled);
     EXPECT_EQ(logic.ControlState().summary, "Scaling: input range 0 to 10 scales to 0 to 1000\n");
     logic.SetMask(true);
-    STagControlState masked = logic.ControlState();
+    CTagControlState masked = logic.ControlState();
     EXPECT_TRUE(masked.bitEnabled);
     EXPECT_FALSE(masked.scalingChecked);
     EXPECT_FALSE(masked.scalingCheckEnabled);
@@ -126,7 +126,7 @@ TEST_F(TagDialogTest, DataTypeAndMaskRules)
 
     logic.SetScaling(true);
     logic.SelectDataType(TagDataTypeEntryOf(DATATYPE_BOOLEAN));
-    STagControlState boolean = logic.ControlState();
+    CTagControlState boolean = logic.ControlState();
     EXPECT_FALSE(boolean.maskShown);
     EXPECT_FALSE(boolean.scalingChecked);
     EXPECT_FALSE(boolean.scalingCheckEnabled);
@@ -176,7 +176,7 @@ TEST_F(TagDialogTest, EditKeepsAnUnofferedDataTypeAndTheConversionOnlyOnOk)
     {
         CTagDialogLogic logic(m_doc.SlaveTable(), text, false);
         EXPECT_EQ(TagDataTypeEntryOf(logic.dataType), -1);
-        TagScaling confirmed = logic.conversion;
+        CTagScaling confirmed = logic.conversion;
         EXPECT_EQ(confirmed.MaxRawRange, 20);
         confirmed.MaxEngRange = 50;
         logic.ConfirmConversion(confirmed);
@@ -185,7 +185,7 @@ TEST_F(TagDialogTest, EditKeepsAnUnofferedDataTypeAndTheConversionOnlyOnOk)
     EXPECT_EQ(text.Scaling.MaxEngRange, 1000);
 
     CTagDialogLogic logic(m_doc.SlaveTable(), text, false);
-    TagScaling confirmed = logic.conversion;
+    CTagScaling confirmed = logic.conversion;
     confirmed.MaxEngRange = 50;
     logic.ConfirmConversion(confirmed);
     EXPECT_EQ(logic.ControlState().summary, "Scaling: input range 0 to 20 scales to 0 to 50\n");
@@ -198,7 +198,7 @@ TEST_F(TagDialogTest, EditKeepsAnUnofferedDataTypeAndTheConversionOnlyOnOk)
 TEST_F(TagDialogTest, ScalingPageRefusesAnEmptySpan)
 {
     struct Row {
-        TagScaling values;
+        CTagScaling values;
         bool accepted;
     } rows[] = {
         {{0, 1000, 0, 10}, true},
