@@ -82,7 +82,7 @@ TEST_F(InternalTagTest, NewTagRulesAndProfileDefaults)
     ASSERT_TRUE(logic.Accept());
     EXPECT_EQ(tag->ModbusAddr, 2);
     EXPECT_TRUE(tag->IsRegistered());
-    EXPECT_TRUE(m_log.Contains(Text(IDS_MODBUS_REGISTER_TYPE_ADDRESS_ADJUST_TO, {"Level", "4X(Holding Register)", "2"})));
+    EXPECT_TRUE(m_log.ContainsPart(EVENT_ERROR, "Level'modbus register type 4X(Holding Register) address adjust to 2."));
 
     auto next = std::make_unique<CTagItem>();
     next->SetParent(&m_doc.VariableDevice());
