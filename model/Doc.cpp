@@ -274,6 +274,31 @@ CTagItem* CDoc::NewTag()
     return added;
 }
 
+bool CDoc::EditNode(CTreeNode* node)
+{
+    if (!node)
+        return false;
+    CWaitCursor wait;
+    CMonitoringPause pause;
+    if (!DocDialogs() || !DocDialogs()->RunNodePropertiesDialog(*node))
+        return false;
+    SetModified(true);
+    return true;
+}
+
+bool CDoc::EditTag(CTagItem* tag)
+{
+    if (!tag)
+        return false;
+    CWaitCursor wait;
+    CMonitoringPause pause;
+    if (!DocDialogs() || !DocDialogs()->RunTagPropertiesDialog(*tag))
+        return false;
+    LinkModbusRegisters();
+    SetModified(true);
+    return true;
+}
+
 void CDoc::RemoveTags(std::span<CTagItem* const> tags)
 {
     auto* owner = dynamic_cast<CGroup*>(m_pCurrentNode);

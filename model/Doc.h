@@ -90,6 +90,12 @@ public:
     // HINT_TAGS_ADDED with it, relinks the registers, marks modified. Null when cancelled or no
     // node.
     CTagItem* NewTag();
+    // Properties of a driver, channel, device or group: with monitoring paused, runs the record's
+    // edit dialog; OK marks modified and gives TRUE. FALSE, the record unchanged, on Cancel.
+    bool EditNode(CTreeNode* node);
+    // Properties of a tag: with monitoring paused, runs the tag dialog on it; OK relinks the
+    // registers, marks modified and gives TRUE. FALSE, the tag unchanged, on Cancel.
+    bool EditTag(CTagItem* tag);
     // Removes and deletes the tags from the current node; sends HINT_SELECT_DEVICE (device) or
     // HINT_SELECT_GROUP (group); marks modified. Nothing happens without a current device or
     // group.

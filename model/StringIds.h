@@ -103,6 +103,26 @@ enum StringId : unsigned {
 
     // Object dialogs and tag-list commands (ui/edit/).
 
+    // Object and internal-tag dialogs.
+    IDS_EDIT_SELECT_REGISTER_TYPE = 113,
+    IDS_EDIT_NAME_EXISTS = 114,
+    IDS_EDIT_REGISTER_ADDRESS_EXISTS = 115,
+    IDS_EDIT_INPUT_GROUP_NAME = 116,
+    IDS_EDIT_INPUT_DEVICE_NAME = 117,
+    IDS_EDIT_INPUT_CHANNEL_NAME = 118,
+    IDS_EDIT_INPUT_DRIVER_NAME = 119,
+    IDS_EDIT_INPUT_TAG_NAME = 130,
+    IDS_EDIT_SELECT_TAG_NAME = 158,
+    // Texts of these dialogs that have no number of their own take theirs from 61250 to 61299.
+    IDS_EDIT_TEMPLATE_MISSING = 61250,
+    IDS_EDIT_NO_TEMPLATES = 61251,
+    IDS_EDIT_NAME_TOO_LONG = 61252,
+    IDS_EDIT_SCALING_SPAN_EMPTY = 61253,
+    IDS_EDIT_STATUS_TAGS_STAY = 61254,
+    IDS_EDIT_NUMBER_OUT_OF_RANGE = 61255,
+    IDS_EDIT_NUMBER_EXPECTED = 61256,
+    IDS_EDIT_CLIPBOARD_FAILED = 61257,
+
     // Gateway transfer and settings dialogs, Modbus server settings, languages (ui/gateway/).
     IDS_PLEASE_INPUT_IP_ADDRESS = 121,
     IDS_IP_ADDRESS_IS_MULTICAST = 135,

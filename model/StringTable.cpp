@@ -115,6 +115,26 @@ constexpr CEntry kEnglish[] = {
 
     // Object dialogs and tag-list commands (ui/edit/).
 
+    // Object and internal-tag dialogs.
+    {113, "Please select register type."},
+    {114, "The name is already exist, please rename another one."},
+    {115, "The register address is already exist, please input another one!"},
+    {116, "Please input group name"},
+    {117, "Please input device name"},
+    {118, "Please input channel name"},
+    {119, "Please input driver name"},
+    {130, "Please input tag name"},
+    {158, "Please select tag name"},
+    // Texts without a number of their own (numbered 61250 to 61299 in model/StringIds.h).
+    {IDS_EDIT_TEMPLATE_MISSING, "The protocol template '%s' is missing or cannot be read; choose another driver type."},
+    {IDS_EDIT_NO_TEMPLATES, "No protocol template was found in '%s'."},
+    {IDS_EDIT_NAME_TOO_LONG, "A name holds at most 32 characters."},
+    {IDS_EDIT_SCALING_SPAN_EMPTY, "The minimum and the maximum of a scaling range must differ."},
+    {IDS_EDIT_STATUS_TAGS_STAY, "Status tags stay in the list; only internal tags are deleted."},
+    {IDS_EDIT_NUMBER_OUT_OF_RANGE, "Please enter a number from %d to %d."},
+    {IDS_EDIT_NUMBER_EXPECTED, "Please enter a number."},
+    {IDS_EDIT_CLIPBOARD_FAILED, "The tags could not be put on the clipboard; nothing was deleted."},
+
     // Gateway transfer and settings dialogs, Modbus server settings, languages (ui/gateway/).
     {IDS_PLEASE_INPUT_IP_ADDRESS, "Please input IP address"},
     {IDS_IP_ADDRESS_IS_MULTICAST, "IP address is multicast!"},

@@ -76,6 +76,10 @@ CCommandUi Rule(int id, const CCommandState& s)
         return {true, s.toolbarVisible};
     case ID_VIEW_STATUS_BAR:
         return {true, s.statusBarVisible};
+    // The internal-tag list works on any project, an empty one and a monitored one too (it
+    // shows the live values).
+    case ID_VIEW_INTERNAL_TAG:
+        return {true, false};
     // The mode cannot change under a running monitor: its polling target would switch mid-run.
     case ID_TOOLS_MONITOR_LOCAL:
         return {idle, s.monitorMode == MONITOR_LOCAL};

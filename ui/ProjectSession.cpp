@@ -14,6 +14,7 @@
 #include "ui/Translate.h"
 #include "ui/WxDocDialogs.h"
 #include "ui/WxText.h"
+#include "ui/edit/DlgVariables.h"
 
 #include <wx/textdlg.h>
 #include <wx/weakref.h>
@@ -23,8 +24,10 @@ CProjectSession::CProjectSession()
       m_writeQueue([this](const std::string& itemId, const std::string& value) { SoapWrite(m_client, itemId, value); })
 {
     m_gateway = std::make_unique<CGatewayCommands>(*m_doc, [this] { return m_commands.Save(); });
+    m_edit = std::make_unique<CEditCommands>(*m_doc);
     m_gatewayDialogs = std::make_unique<CGatewayDialogCommands>(*m_doc, *m_gateway);
     m_script = std::make_unique<CScriptCommands>(*m_doc);
+    m_script->SetInternalTagPicker([this](wxWindow* parent) { return PickInternalTag(parent, *m_doc); });
     m_history = std::make_unique<CHistoryCommands>();
     InstallRuntimeStopCommand(*m_doc);
     RefreshEndpoint();
@@ -33,6 +36,7 @@ CProjectSession::CProjectSession()
 CProjectSession::~CProjectSession()
 {
     m_writeQueue.Stop();
+    m_edit.reset();
     m_gatewayDialogs.reset();
     m_gateway.reset();
     m_doc.reset();

@@ -8,6 +8,7 @@
 #include "monitor/WriteQueue.h"
 #include "ui/DocumentCommands.h"
 #include "ui/GatewayCommands.h"
+#include "ui/edit/EditCommands.h"
 #include "ui/gateway/GatewayDialogCommands.h"
 #include "ui/history/HistoryCommands.h"
 #include "ui/script/ScriptCommands.h"
@@ -44,6 +45,8 @@ public:
     CDocCommands& Commands() { return m_commands; }
     // Gateway / Download and Upload.
     CGatewayCommands& Gateway() { return *m_gateway; }
+    // View / Internal Tag and the other commands of the object dialogs.
+    CEditCommands& Edit() { return *m_edit; }
     // The gateway dialogs: settings, transfers through their dialogs, Modbus servers, language.
     CGatewayDialogCommands& GatewayDialogs() { return *m_gatewayDialogs; }
     // View / JS Script Editor.
@@ -59,6 +62,7 @@ private:
     std::unique_ptr<CDoc> m_doc;
     CDocCommands m_commands;
     std::unique_ptr<CGatewayCommands> m_gateway;
+    std::unique_ptr<CEditCommands> m_edit;
     std::unique_ptr<CGatewayDialogCommands> m_gatewayDialogs;
     std::unique_ptr<CScriptCommands> m_script;
     std::unique_ptr<CHistoryCommands> m_history;

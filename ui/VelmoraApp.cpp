@@ -124,6 +124,8 @@ bool CVelmoraApp::HandlesCommand(int id) const
         return true;
     if (m_session != nullptr && m_session->Gateway().HandlesCommand(id))
         return true;
+    if (m_session != nullptr && m_session->Edit().HandlesCommand(id))
+        return true;
     if (m_session != nullptr && m_session->Script().HandlesCommand(id))
         return true;
     if (m_session != nullptr && m_session->History().HandlesCommand(id))
@@ -138,6 +140,8 @@ bool CVelmoraApp::ExecuteCommand(int id)
         ShowAbout();
         return true;
     }
+    if (m_session != nullptr && m_session->Edit().ExecuteCommand(id))
+        return true;
     if (!HandlesCommand(id))
         return false;
     if (m_session->GatewayDialogs().HandlesCommand(id))

@@ -26,7 +26,7 @@ public:
     // Shut-down after the frame is gone: recent files written, profile and interface released.
     int OnExit() override;
 
-    // ICommandTarget: About, the gateway transfers and the recent files.
+    // ICommandTarget: About, the gateway transfers, the edit commands and the recent files.
     bool HandlesCommand(int id) const override;
     bool ExecuteCommand(int id) override;
 

@@ -1,5 +1,5 @@
-// The document's dialogs as far as the application has built them: Save As, the recent-file
-// list before each save and the warning beep. The object dialogs answer Cancel until they exist.
+// The document's dialogs: the object dialogs (ui/edit/), Save As, the recent-file list before
+// each save and the warning beep.
 #pragma once
 
 #include "model/DocDialogs.h"
@@ -24,12 +24,17 @@ public:
     {
     }
 
-    bool RunDriverDialog(CDriver&) override { return false; }
-    bool RunNetworkChannelDialog(CNetWorkChannel&) override { return false; }
-    bool RunSerialChannelDialog(CSerialPortChannel&) override { return false; }
-    bool RunDeviceDialog(CDevice&) override { return false; }
-    bool RunGroupDialog(CGroup&) override { return false; }
-    bool RunTagDialog(CTagItem&) override { return false; }
+    // The object dialogs of ui/edit/ over the top window, for new records and for Properties.
+    bool RunDriverDialog(CDriver& driver) override;
+    bool RunNetworkChannelDialog(CNetWorkChannel& channel) override;
+    bool RunSerialChannelDialog(CSerialPortChannel& channel) override;
+    bool RunDeviceDialog(CDevice& device) override;
+    bool RunGroupDialog(CGroup& group) override;
+    bool RunTagDialog(CTagItem& tag) override;
+    // Properties: the edit dialog of the record's kind (a channel's by its network or serial
+    // kind); false on Cancel and for a record of no kind.
+    bool RunNodePropertiesDialog(CTreeNode& node) override;
+    bool RunTagPropertiesDialog(CTagItem& tag) override;
     // AskProjectSavePath over the top window, then ResolveSaveAsPath; false when cancelled.
     bool RunSaveAsDialog(std::string& path) override;
     void OnBeforeFileSave() override;

@@ -24,6 +24,23 @@ CCommandState Handled(int id)
 
 } // namespace
 
+TEST(CommandEnabling, InternalTagListOpensWheneverItIsHandled)
+{
+    const std::function<void(CCommandState&)> states[] = {
+        [](CCommandState&) {},
+        [](CCommandState& s) { s.monitoring = true; s.totalItems = 5; },
+        [](CCommandState& s) { s.currentNodeType = NODE_GROUP; s.activePane = ActivePane::TagList; },
+    };
+    for (const auto& setup : states) {
+        CCommandState s;
+        setup(s);
+        EXPECT_FALSE(DecideCommandUi(ID_VIEW_INTERNAL_TAG, s).enabled);
+        s.handledCommands.insert(ID_VIEW_INTERNAL_TAG);
+        EXPECT_TRUE(DecideCommandUi(ID_VIEW_INTERNAL_TAG, s).enabled);
+        EXPECT_FALSE(DecideCommandUi(ID_VIEW_INTERNAL_TAG, s).checked);
+    }
+}
+
 TEST(CommandEnabling, RulesOfTheFrame)
 {
     const Case cases[] = {
