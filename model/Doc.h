@@ -83,6 +83,12 @@ public:
     // Runs the tag dialog for a new tag of the current device or group; on OK adds it, sends
     // 1040 with it, relinks the registers, marks modified. Null when cancelled or no node.
     CTagItem* NewTag();
+    // Properties of a driver, channel, device or group: with monitoring paused, runs the record's
+    // edit dialog; OK marks modified and gives TRUE. FALSE, the record unchanged, on Cancel.
+    bool EditNode(CTreeNode* node);
+    // Properties of a tag: with monitoring paused, runs the tag dialog on it; OK relinks the
+    // registers, marks modified and gives TRUE. FALSE, the tag unchanged, on Cancel.
+    bool EditTag(CTagItem* tag);
     // Removes and deletes the tags from the current node; sends 1022 (device) or 1032
     // (group); marks modified. Nothing happens without a current device or group.
     void RemoveTags(std::span<CTagItem* const> tags);

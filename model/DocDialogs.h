@@ -27,6 +27,11 @@ public:
     virtual bool RunGroupDialog(CGroup& group) = 0;
     // A new tag of the node (a device or a group); its parent is already set.
     virtual bool RunTagDialog(CTagItem& tag) = 0;
+    // The edit dialog of an existing driver, channel, device or group, by its kind, editing it in
+    // place; FALSE on Cancel (the record as it was) and for a record that has no dialog.
+    virtual bool RunNodePropertiesDialog(CTreeNode& /*node*/) { return false; }
+    // The tag dialog on an existing tag; FALSE on Cancel, the tag as it was.
+    virtual bool RunTagPropertiesDialog(CTagItem& /*tag*/) { return false; }
     // Asks where to save a project that is bound to no file; FALSE when the user cancels.
     virtual bool RunSaveAsDialog(std::string& path) = 0;
     // Before every File Save: the application records its recent-file list.

@@ -86,6 +86,12 @@ constexpr Entry kEnglish[] = {
 
     // Object dialogs and tag-list commands (ui/edit/).
 
+    // -- tag-list and project-tree commands
+    {20100, "Nothing was cut: the copy could not be placed on the clipboard."},
+    {20101, "Nothing was written to '%s': tag lists are exported to .xls or .csv files."},
+    {20102, "'%s' already exists.\nDo you want to replace it?"},
+    // -- end of tag-list and project-tree commands
+
     // Gateway transfer and settings dialogs, Modbus server settings, languages (ui/gateway/).
 
     // Script editor, command bar, pickers and host (ui/script/).

@@ -20,6 +20,12 @@ unsigned TreePasteFormats(const CommandState& s)
     }
 }
 
+bool IsPaneCommand(int id)
+{
+    return id == ID_EDIT_CUT || id == ID_EDIT_COPY || id == ID_EDIT_PASTE || id == ID_EDIT_DELETE ||
+           id == ID_EDIT_PROPERTIES;
+}
+
 namespace {
 
 bool DeviceOrGroup(const CommandState& s)
@@ -49,13 +55,17 @@ CommandUi Rule(int id, const CommandState& s)
     case ID_EDIT_PROPERTIES:
     case ID_EDIT_DELETE:
     case ID_EDIT_CUT:
-        return {hasNode, false};
+        switch (s.activePane) {
+        case ActivePane::Tree: return {hasNode, false};
+        case ActivePane::TagList: return {s.tagListSelectedCount > 0, false};
+        default: return {false, false};
+        }
     case ID_EDIT_COPY:
         switch (s.activePane) {
         case ActivePane::Tree: return {hasNode, false};
         case ActivePane::TagList: return {s.tagListSelectedCount > 0, false};
         case ActivePane::EventLog: return {s.eventLogHasSelection, false};
-        default: return {hasNode, false};
+        default: return {false, false};
         }
     case ID_EDIT_PASTE:
         switch (s.activePane) {
@@ -63,6 +73,14 @@ CommandUi Rule(int id, const CommandState& s)
         case ActivePane::TagList: return {DeviceOrGroup(s) && (s.clipboardFormats & CLIP_ITEM) != 0, false};
         default: return {false, false};
         }
+    // Writes go to one tag of the command's kind, and only while values are being watched.
+    case ID_TOOLS_SET0:
+    case ID_TOOLS_SET1:
+        return {s.monitoring && s.tagListSelectedCount == 1 && s.tagListSelectionWritable && s.tagListSelectionDigital,
+                false};
+    case ID_TOOLS_SET_VALUE:
+        return {s.monitoring && s.tagListSelectedCount == 1 && s.tagListSelectionWritable && !s.tagListSelectionDigital,
+                false};
     case ID_VIEW_CLEAR_MESSAGES:
     case ID_VIEW_SAVE_LOG:
         return {s.eventLogHasEntries, false};

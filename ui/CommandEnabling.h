@@ -31,7 +31,9 @@ struct CommandState {
     bool currentDriverIsNetwork = false;  // the current node is a driver of the network kind
     bool showAscii = false;           // the document's frame display mode
     ActivePane activePane = ActivePane::None;
-    int tagListSelectedCount = 0;
+    int tagListSelectedCount = 0;     // rows selected in the tag list, whichever pane is active
+    bool tagListSelectionWritable = false;  // exactly one row is selected and its tag is writable
+    bool tagListSelectionDigital = false;   // exactly one row is selected and its tag is digital
     bool eventLogHasSelection = false;
     bool eventLogHasEntries = false;
     bool logErrorsOnly = false;
@@ -53,3 +55,7 @@ CommandUi DecideCommandUi(int id, const CommandState& state);
 
 // The clipboard formats a paste into the tree accepts under the current node.
 unsigned TreePasteFormats(const CommandState& state);
+
+// Cut, Copy, Paste, Delete and Properties act on what the active pane shows: they reach the
+// active pane only, never another pane, and are disabled when the active pane has no such command.
+bool IsPaneCommand(int id);

@@ -9,14 +9,13 @@
 #include "ui/EventView.h"
 #include "ui/FrameDocument.h"
 #include "ui/ProgramDir.h"
+#include "ui/RecordClipboard.h"
 #include "ui/RecentFiles.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WxText.h"
 
 #include <wx/accel.h>
 #include <wx/artprov.h>
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/display.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -38,28 +37,6 @@ constexpr int kValidItemsLimit = 1024;
 // The status panes: the hint text takes the rest; the others are sized to their texts later.
 constexpr int kStatusPanes = 4;
 constexpr int kStatusWidths[kStatusPanes] = {-1, 64, 64, 400};
-
-struct ClipFormatName {
-    unsigned bit;
-    const char* name;
-};
-constexpr ClipFormatName kClipFormats[] = {
-    {CLIP_DRIVER, "QxDriver"}, {CLIP_NETWORK, "QxNetWork"}, {CLIP_SERIALPORT, "QxSerialPort"},
-    {CLIP_DEVICE, "QxDevice"}, {CLIP_GROUP, "QxGroup"},     {CLIP_ITEM, "QxItem"},
-};
-
-unsigned ClipboardFormatsPresent()
-{
-    unsigned formats = 0;
-    wxLogNull quiet;
-    wxClipboardLocker locker;
-    if (!locker)
-        return 0;
-    for (const auto& f : kClipFormats)
-        if (wxTheClipboard->IsSupported(wxDataFormat(f.name)))
-            formats |= f.bit;
-    return formats;
-}
 
 // A pane that stands in until its view is built; it takes the focus so that pane switching works.
 wxWindow* MakePlaceholder(wxWindow* parent)
@@ -496,6 +473,10 @@ bool CMainFrame::ExecuteOwnCommand(int id)
 
 bool CMainFrame::IsHandled(int id) const
 {
+    if (IsPaneCommand(id)) {
+        const ICommandTarget* active = PaneTarget(m_activePane);
+        return active != nullptr && active->HandlesCommand(id);
+    }
     if (HandlesOwnCommand(id))
         return true;
     if (m_document != nullptr && m_document->HandlesCommand(id))
@@ -513,6 +494,10 @@ bool CMainFrame::RouteCommand(int id)
     ICommandTarget* active = PaneTarget(m_activePane);
     if (active != nullptr && active->HandlesCommand(id))
         return active->ExecuteCommand(id);
+    // The clipboard and edit commands act on the active pane's records or nowhere: with the tree
+    // active, Copy must not copy an event-log line, nor Delete remove the tag list's rows.
+    if (IsPaneCommand(id))
+        return false;
     if (m_document != nullptr && m_document->HandlesCommand(id))
         return m_document->ExecuteCommand(id);
     if (HandlesOwnCommand(id))
@@ -546,6 +531,9 @@ CommandState CMainFrame::BuildCommandState(int id) const
         s.showAscii = m_document->ShowAscii();
     }
     s.activePane = m_activePane;
+    for (ActivePane pane : {ActivePane::Tree, ActivePane::TagList})
+        if (const ICommandTarget* t = PaneTarget(pane))
+            t->FillCommandState(s);
     s.gatewayTransferBusy = m_gatewayBusy && m_gatewayBusy();
     s.eventLogHasEntries = m_eventView->Model().ShownCount() > 0;
     s.eventLogHasSelection = m_eventView->HasSelection();
@@ -555,7 +543,7 @@ CommandState CMainFrame::BuildCommandState(int id) const
     if (IsHandled(id)) {
         s.handledCommands.insert(id);
         if (id == ID_EDIT_PASTE)
-            s.clipboardFormats = ClipboardFormatsPresent();
+            s.clipboardFormats = CWxRecordClipboard().Formats();
     }
     return s;
 }

@@ -13,8 +13,9 @@
 #include "ui/TagView.h"
 #include "ui/WxDocDialogs.h"
 #include "ui/WxText.h"
+#include "ui/edit/TagListCommands.h"
+#include "ui/edit/WxTagListPrompts.h"
 
-#include <wx/textdlg.h>
 #include <wx/weakref.h>
 
 CProjectSession::CProjectSession()
@@ -50,14 +51,13 @@ CMainFrame* CProjectSession::CreateFrame()
     m_treeView = new CGroupView(frame->PaneParent(), *m_doc);
     m_tagView = new CTagView(frame->PaneParent(), *m_doc, m_client);
     m_tagView->SetBeforeTick([this] { RefreshEndpoint(); });
-    m_tagView->SetPostWrite([this](const std::string& itemId, const std::string& value) { PostWrite(itemId, value); });
-    m_tagView->SetAskValue([frame](const CTagItem& tag, std::string& value) {
-        wxTextEntryDialog dialog(frame, "Input Value:", ToWx(tag.GetFullName()), ToWx(tag.GetValue()));
-        if (dialog.ShowModal() != wxID_OK)
-            return false;
-        value = FromWx(dialog.GetValue());
-        return true;
-    });
+    m_tagPrompts = std::make_unique<CWxTagListPrompts>(frame);
+    m_tagCommands = std::make_unique<CTagListCommands>(
+        *m_doc, m_clipboard, *m_tagPrompts,
+        [this](const std::string& itemId, const std::string& value) { PostWrite(itemId, value); });
+    m_tagView->SetCommands(m_tagCommands.get(), &m_clipboard);
+    m_tagView->SetCommandRouter([frame](int id) { return frame->RouteCommand(id); });
+    m_tagView->SetNextPaneHandler([frame](wxWindow* sender) { frame->ActivateNextPane(sender); });
     // The views go with the frame: forget them when their windows are destroyed.
     m_tagView->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
         if (e.GetWindow() == m_tagView)

@@ -7,6 +7,7 @@
 #include "ui/DocumentCommands.h"
 #include "ui/GatewayCommands.h"
 #include "ui/GatewayClientIf.h"
+#include "ui/RecordClipboard.h"
 #include "ui/WriteQueue.h"
 
 #include <functional>
@@ -16,7 +17,9 @@
 class CDoc;
 class CGroupView;
 class CMainFrame;
+class CTagListCommands;
 class CTagView;
+class ITagListPrompts;
 
 class CProjectSession {
 public:
@@ -53,6 +56,9 @@ private:
     CSharedEndpoint m_endpoint;
     CSoapGatewayClient m_client;
     CWriteQueue m_writeQueue;
+    CWxRecordClipboard m_clipboard;
+    std::unique_ptr<ITagListPrompts> m_tagPrompts;
+    std::unique_ptr<CTagListCommands> m_tagCommands;
     CTagView* m_tagView = nullptr;
     CGroupView* m_treeView = nullptr;
 };
