@@ -58,6 +58,9 @@ CMainFrame* CProjectSession::CreateFrame()
     m_tagView->SetCommands(m_tagCommands.get(), &m_clipboard);
     m_tagView->SetCommandRouter([frame](int id) { return frame->RouteCommand(id); });
     m_tagView->SetNextPaneHandler([frame](wxWindow* sender) { frame->ActivateNextPane(sender); });
+    m_treeView->SetClipboard(&m_clipboard);
+    m_treeView->SetCommandRouter([frame](int id) { return frame->RouteCommand(id); });
+    m_treeView->SetNextPaneHandler([frame](wxWindow* sender) { frame->ActivateNextPane(sender); });
     // The views go with the frame: forget them when their windows are destroyed.
     m_tagView->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
         if (e.GetWindow() == m_tagView)

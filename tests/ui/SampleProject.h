@@ -40,6 +40,7 @@ protected:
     void SetUp() override
     {
         SetProgramDirectory(VELMORA_BIN_DIR);
+        m_doc.reset();  // a test may set up again: the old document goes first (g_pDoc)
         m_doc = std::make_unique<CDoc>();
         ASSERT_TRUE(m_doc->OnOpenDocument(std::string(VELMORA_BIN_DIR) + "/Sample.vmp"));
         m_doc->Subscribe(&m_hints);
