@@ -491,6 +491,7 @@ bool CMainFrame::IsHandled(int id) const
 
 bool CMainFrame::RouteCommand(int id)
 {
+    m_clipFormatsKnown = false;  // a command may have changed the clipboard
     ICommandTarget* active = PaneTarget(m_activePane);
     if (active != nullptr && active->HandlesCommand(id))
         return active->ExecuteCommand(id);
@@ -542,8 +543,15 @@ CommandState CMainFrame::BuildCommandState(int id) const
     s.statusBarVisible = GetStatusBar() != nullptr && GetStatusBar()->IsShown();
     if (IsHandled(id)) {
         s.handledCommands.insert(id);
-        if (id == ID_EDIT_PASTE)
-            s.clipboardFormats = CWxRecordClipboard().Formats();
+        if (id == ID_EDIT_PASTE) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!m_clipFormatsKnown || now - m_clipFormatsAt >= std::chrono::seconds(1)) {
+                m_clipFormats = m_clipboard != nullptr ? m_clipboard->Formats() : CWxRecordClipboard().Formats();
+                m_clipFormatsAt = now;
+                m_clipFormatsKnown = true;
+            }
+            s.clipboardFormats = m_clipFormats;
+        }
     }
     return s;
 }

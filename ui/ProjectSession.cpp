@@ -53,12 +53,13 @@ CMainFrame* CProjectSession::CreateFrame()
     m_tagView->SetBeforeTick([this] { RefreshEndpoint(); });
     m_tagPrompts = std::make_unique<CWxTagListPrompts>(frame);
     m_tagCommands = std::make_unique<CTagListCommands>(
-        *m_doc, m_clipboard, *m_tagPrompts,
+        *m_doc, *m_activeClipboard, *m_tagPrompts,
         [this](const std::string& itemId, const std::string& value) { PostWrite(itemId, value); });
-    m_tagView->SetCommands(m_tagCommands.get(), &m_clipboard);
+    m_tagView->SetCommands(m_tagCommands.get(), m_activeClipboard);
     m_tagView->SetCommandRouter([frame](int id) { return frame->RouteCommand(id); });
     m_tagView->SetNextPaneHandler([frame](wxWindow* sender) { frame->ActivateNextPane(sender); });
-    m_treeView->SetClipboard(&m_clipboard);
+    m_treeView->SetClipboard(m_activeClipboard);
+    frame->SetClipboard(m_activeClipboard);
     m_treeView->SetCommandRouter([frame](int id) { return frame->RouteCommand(id); });
     m_treeView->SetNextPaneHandler([frame](wxWindow* sender) { frame->ActivateNextPane(sender); });
     // The views go with the frame: forget them when their windows are destroyed.

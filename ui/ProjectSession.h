@@ -30,6 +30,9 @@ public:
     CProjectSession(const CProjectSession&) = delete;
     CProjectSession& operator=(const CProjectSession&) = delete;
 
+    // The clipboard the frame and its panes use from the next CreateFrame on (it must outlive
+    // the frame); null returns to the system clipboard.
+    void SetClipboard(IRecordClipboard* clipboard) { m_activeClipboard = clipboard != nullptr ? clipboard : &m_clipboard; }
     // Builds the main frame with the tree and tag-list panes, the document and the worker hooks
     // (write queue started at the first activation, stopped only when the frame really closes).
     CMainFrame* CreateFrame();
@@ -57,6 +60,7 @@ private:
     CSoapGatewayClient m_client;
     CWriteQueue m_writeQueue;
     CWxRecordClipboard m_clipboard;
+    IRecordClipboard* m_activeClipboard = &m_clipboard;
     std::unique_ptr<ITagListPrompts> m_tagPrompts;
     std::unique_ptr<CTagListCommands> m_tagCommands;
     CTagView* m_tagView = nullptr;

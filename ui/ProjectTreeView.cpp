@@ -371,7 +371,7 @@ void CGroupView::OnContextMenu(wxContextMenuEvent& event)
         ShowContextMenuAt(ScreenToClient(event.GetPosition()));
 }
 
-void CGroupView::ShowContextMenuAt(const wxPoint& at)
+int CGroupView::SelectForContextMenu(const wxPoint& at)
 {
     int flags = 0;
     const wxTreeItemId item = at.x >= 0 && at.y >= 0 ? HitTest(at, flags) : wxTreeItemId();
@@ -385,6 +385,12 @@ void CGroupView::ShowContextMenuAt(const wxPoint& at)
         if (const auto* data = dynamic_cast<CNodeData*>(GetItemData(item)))
             type = data->m_node->GetType();
     }
+    return type;
+}
+
+void CGroupView::ShowContextMenuAt(const wxPoint& at)
+{
+    const int type = SelectForContextMenu(at);
     const bool driverOnClipboard = m_clipboard != nullptr && (m_clipboard->Formats() & CLIP_DRIVER) != 0;
     const wxPoint where = at.x >= 0 && at.y >= 0 ? at : wxPoint(0, 0);
     const int chosen = ShowCommandMenu(this, TreeMenuCommands(type, driverOnClipboard), where);

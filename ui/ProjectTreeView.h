@@ -47,6 +47,9 @@ public:
     // The context menu at the point (client coordinates): a row hit anywhere is selected first,
     // so that the commands act on it; the empty area has the menu of the project.
     void ShowContextMenuAt(const wxPoint& at);
+    // What a right click at the point does before the menu opens: a row hit anywhere becomes the
+    // selection. The node type of the row's menu, NODE_NONE for the empty area.
+    int SelectForContextMenu(const wxPoint& at);
 
 private:
     void InsertSubtree(const wxTreeItemId& parent, const CNodeList& nodes);

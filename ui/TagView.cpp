@@ -377,12 +377,17 @@ void CTagView::SelectOnly(long row)
         SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
 }
 
-void CTagView::ShowContextMenu(long hitRow, const wxPoint& at)
+void CTagView::SelectForContextMenu(long hitRow)
 {
     if (hitRow < 0 || static_cast<std::size_t>(hitRow) >= m_items.size())
         SelectOnly(-1);
     else if (GetItemState(hitRow, wxLIST_STATE_SELECTED) == 0)
         SelectOnly(hitRow);  // the menu acts on the row clicked, never on another selection
+}
+
+void CTagView::ShowContextMenu(long hitRow, const wxPoint& at)
+{
+    SelectForContextMenu(hitRow);
     if (m_commands == nullptr)
         return;
     STagListMenuState state;

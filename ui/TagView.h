@@ -44,6 +44,9 @@ public:
     // that is not selected selects that row alone first; a click beside the rows clears the
     // selection.
     void ShowContextMenu(long hitRow, const wxPoint& at);
+    // The selection a right click on the row leaves before its menu opens (a row beside the
+    // list: none).
+    void SelectForContextMenu(long hitRow);
     // Called on every repaint tick before the item list is handed to the monitoring thread
     // (the application refreshes the endpoint from the profile there).
     void SetBeforeTick(std::function<void()> hook) { m_beforeTick = std::move(hook); }
