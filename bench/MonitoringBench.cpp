@@ -13,9 +13,9 @@
 #include "model/Group.h"
 #include "model/TagItem.h"
 #include "ui/CommandIds.h"
+#include "ui/GroupView.h"
 #include "ui/MainFrame.h"
 #include "ui/ProjectSession.h"
-#include "ui/ProjectTreeView.h"
 #include "ui/TagColumns.h"
 #include "ui/TagView.h"
 

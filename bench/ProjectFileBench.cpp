@@ -2,8 +2,8 @@
 // same bytes. The time per tag shows whether a step grows faster than the project.
 #include "BenchProject.h"
 
-#include "model/XmlDoc.h"
-#include "model/XmlTextFile.h"
+#include "model/xml/XmlDoc.h"
+#include "model/xml/XmlTextFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // Parsing, building and writing documents shaped like project files, against pugixml.
-#include "model/XmlDoc.h"
-#include "model/XmlTextFile.h"
+#include "model/xml/XmlDoc.h"
+#include "model/xml/XmlTextFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,6 @@
 // A channel of a driver (a network connection or a serial port); owns devices.
+// The members are defined in Channel.cpp, the project-file records in RecordXml.cpp and the
+// clipboard records in ClipboardRecords.cpp.
 #pragma once
 
 #include "model/TreeNode.h"

@@ -9,8 +9,8 @@
 #include "model/Group.h"
 #include "model/ServerSettings.h"
 #include "model/TagItem.h"
-#include "model/TextUtil.h"
 #include "model/UniqueName.h"
+#include "platform/TextUtil.h"
 
 #include <climits>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "model/DataTypes.h"
 
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 
 #include <array>
 

@@ -1,4 +1,6 @@
 // A device: one station on a channel; owns groups, tags and its communication status tag.
+// The members are defined in Device.cpp, the project-file records in RecordXml.cpp and the
+// clipboard records in ClipboardRecords.cpp.
 #pragma once
 
 #include "model/Group.h"

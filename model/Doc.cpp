@@ -11,8 +11,8 @@
 #include "model/ServerSettings.h"
 #include "model/StringFields.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
 #include "model/UserInterface.h"
+#include "platform/TextUtil.h"
 
 #include <algorithm>
 #include <chrono>

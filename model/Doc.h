@@ -1,5 +1,8 @@
 // The project document: owns the project tree, the internal variables, the script and the
 // project settings; every structural change goes through it and reaches the views as a hint.
+// The members are defined in Doc.cpp (the tree and its commands), ProjectFile.cpp (opening and
+// saving the project file), DocMonitoring.cpp (monitoring and the local runtime) and
+// DownloadedProject.cpp (adopting a project downloaded from the gateway).
 #pragma once
 
 #include "model/DocDialogs.h"

@@ -5,8 +5,8 @@
 #include "model/EventLog.h"
 #include "model/Globals.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
 #include "model/UserInterface.h"
+#include "platform/TextUtil.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "model/DocScript.h"
 
-#include "model/XmlDoc.h"
-#include "model/XmlWriter.h"
+#include "model/xml/XmlDoc.h"
+#include "model/xml/XmlWriter.h"
 
 const char* const kDefaultScriptCode = "setInterval(\"MainLoop()\", 1000);\nfunction  MainLoop(){\n\n\n\n\n\n\n}";
 

@@ -4,8 +4,8 @@
 #include "model/Doc.h"
 #include "model/Driver.h"
 #include "model/EventLog.h"
-#include "model/TextUtil.h"
 #include "model/UniqueName.h"
+#include "platform/TextUtil.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "model/Channel.h"
 #include "model/Device.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 
 CDriver::CDriver()
 {

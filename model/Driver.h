@@ -1,4 +1,6 @@
 // A driver: one field protocol, described by its protocol template; owns channels.
+// The members are defined in Driver.cpp, the template loading in ProtocolTemplate.cpp, the
+// project-file records in RecordXml.cpp and the clipboard records in ClipboardRecords.cpp.
 #pragma once
 
 #include "model/TreeNode.h"

@@ -1,6 +1,6 @@
 #include "model/FileFinder.h"
 
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,8 +1,8 @@
 #include "model/Group.h"
 
 #include "model/Device.h"
-#include "model/TextUtil.h"
 #include "model/UniqueName.h"
+#include "platform/TextUtil.h"
 
 CGroup::~CGroup()
 {

@@ -1,4 +1,6 @@
 // A group of tags within a device (and the base of the device, which owns tags too).
+// The members are defined in Group.cpp, the project-file records in RecordXml.cpp, the clipboard
+// records in ClipboardRecords.cpp and the tag imports in TagRowsCsv.cpp and TagRowsExcel.cpp.
 #pragma once
 
 #include "model/TagList.h"

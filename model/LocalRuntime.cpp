@@ -2,8 +2,8 @@
 
 #include "model/EventLog.h"
 #include "model/ProgramDirectory.h"
-#include "model/TextUtil.h"
 #include "platform/ChildProcess.h"
+#include "platform/TextUtil.h"
 
 #include <unistd.h>
 

@@ -8,7 +8,7 @@
 #include "model/ModbusSlaveTable.h"
 #include "model/StringTable.h"
 #include "model/TagItem.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 
 #include <algorithm>
 #include <array>

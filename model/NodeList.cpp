@@ -1,8 +1,8 @@
 #include "model/NodeList.h"
 
-#include "model/TextUtil.h"
 #include "model/TreeNode.h"
 #include "model/UniqueName.h"
+#include "platform/TextUtil.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "model/NumberFormat.h"
 
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 
 #include <charconv>
 #include <climits>

@@ -38,3 +38,13 @@ void SetProgramDirectory(std::string directory)
     std::lock_guard lock(g_directoryMutex);
     g_directoryOverride = std::move(directory);
 }
+
+std::string LanguageDirectory()
+{
+    return GetProgramDirectory() + "/Lang/";
+}
+
+std::string HelpDocumentPath(const std::string& fileName)
+{
+    return GetProgramDirectory() + "/Help/" + fileName;
+}

@@ -10,3 +10,9 @@ std::string GetProgramDirectory();
 // Replaces the program directory (tests, or an installation that moves its resources);
 // an empty text returns to the executable's directory.
 void SetProgramDirectory(std::string directory);
+
+// The program directory followed by "/Lang/" (translation catalogs).
+std::string LanguageDirectory();
+
+// The path of a help document: the program directory, "/Help/", the file name.
+std::string HelpDocumentPath(const std::string& fileName);

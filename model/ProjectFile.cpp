@@ -12,10 +12,10 @@
 #include "model/ServerSettings.h"
 #include "model/StringFields.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
-#include "model/XmlDoc.h"
-#include "model/XmlIdCounter.h"
-#include "model/XmlWriter.h"
+#include "model/xml/XmlDoc.h"
+#include "model/xml/XmlIdCounter.h"
+#include "model/xml/XmlWriter.h"
+#include "platform/TextUtil.h"
 
 #include <cstdio>
 

@@ -3,8 +3,8 @@
 #include "model/EventLog.h"
 #include "model/NumberFormat.h"
 #include "model/ProgramDirectory.h"
-#include "model/TextUtil.h"
-#include "model/XmlDoc.h"
+#include "model/xml/XmlDoc.h"
+#include "platform/TextUtil.h"
 
 #include <cstdint>
 #include <filesystem>

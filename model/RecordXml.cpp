@@ -7,9 +7,9 @@
 #include "model/NumberText.h"
 #include "model/TagItem.h"
 #include "model/TagScaling.h"
-#include "model/XmlDoc.h"
-#include "model/XmlIdCounter.h"
-#include "model/XmlWriter.h"
+#include "model/xml/XmlDoc.h"
+#include "model/xml/XmlIdCounter.h"
+#include "model/xml/XmlWriter.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "model/Device.h"
 #include "model/Globals.h"
 #include "model/ModbusSlaveTable.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 
 CTagItem::~CTagItem()
 {

@@ -1,5 +1,8 @@
 // The record of one tag: the field register it reads, its data type, the Modbus slave register
 // it occupies, and the live value that monitoring stores into it.
+// The members are defined in TagItem.cpp, the Modbus linking in ModbusLinking.cpp, the
+// project-file records in RecordXml.cpp, the clipboard records in ClipboardRecords.cpp and the
+// rows of the tag lists in TagRowsCsv.cpp and TagRowsExcel.cpp.
 #pragma once
 
 #include "model/TagScaling.h"

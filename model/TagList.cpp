@@ -1,7 +1,7 @@
 #include "model/TagList.h"
 
-#include "model/TextUtil.h"
 #include "model/UniqueName.h"
+#include "platform/TextUtil.h"
 
 #include <algorithm>
 #include <unordered_map>

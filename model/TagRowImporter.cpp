@@ -5,7 +5,7 @@
 #include "model/Group.h"
 #include "model/StringTable.h"
 #include "model/TagItem.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 
 namespace {
 constexpr unsigned kIdNameWithDots = 183;

@@ -9,9 +9,9 @@
 #include "model/TagItem.h"
 #include "model/TagRowImporter.h"
 #include "model/TagRows.h"
-#include "model/TextUtil.h"
 #include "model/UnicodeTextFile.h"
 #include "platform/CodePage.h"
+#include "platform/TextUtil.h"
 
 #include <charconv>
 #include <fstream>

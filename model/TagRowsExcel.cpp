@@ -8,8 +8,8 @@
 #include "model/TagItem.h"
 #include "model/TagRowImporter.h"
 #include "model/TagRows.h"
-#include "model/TextUtil.h"
-#include "model/Workbook.h"
+#include "model/workbook/Workbook.h"
+#include "platform/TextUtil.h"
 
 #include <charconv>
 #include <optional>

@@ -1,4 +1,6 @@
 // The linear scaling between a tag's raw and engineering ranges.
+// The project-file records are defined in RecordXml.cpp, the clipboard records in
+// ClipboardRecords.cpp.
 #pragma once
 
 class CByteReader;

@@ -1,4 +1,6 @@
 // The base of the project tree records: driver, channel, device and group.
+// The members are defined in TreeNode.cpp, the project-file records in RecordXml.cpp and the
+// clipboard records in ClipboardRecords.cpp.
 #pragma once
 
 #include "model/NodeList.h"

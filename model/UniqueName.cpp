@@ -1,7 +1,7 @@
 #include "model/UniqueName.h"
 
-#include "model/TextUtil.h"
 #include "platform/CodePage.h"
+#include "platform/TextUtil.h"
 
 #include <charconv>
 #include <climits>

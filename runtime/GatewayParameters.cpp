@@ -1,6 +1,6 @@
 #include "runtime/GatewayParameters.h"
 
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 
 #include <chrono>
 #include <fstream>

@@ -1,3 +1,5 @@
+// The stand-in's own project reader; why it stays independent of the tool's reader is said in
+// RuntimeProject.h.
 #include "runtime/RuntimeProject.h"
 
 #include "model/DataTypes.h"

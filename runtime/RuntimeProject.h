@@ -1,5 +1,12 @@
 // The project as the gateway stand-in holds it: the tree of the project file with the values
 // that the web service reports back, and the flat list of live items that it simulates.
+//
+// The stand-in reads the project file with a reader of its own (GLib's markup parser), not with
+// the tool's XML document and records, on purpose: a download is then a real check of the tool.
+// The round-trip tests have the stand-in serve a project file, download it into the tool and
+// compare the two; were both ends the same reader, a fault in it would be read back the way it
+// was written and pass.
+// Keep the two independent.
 #pragma once
 
 #include <memory>

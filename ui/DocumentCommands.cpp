@@ -3,8 +3,8 @@
 #include "model/Doc.h"
 #include "model/Driver.h"
 #include "model/Globals.h"
-#include "model/TextUtil.h"
 #include "model/UserInterface.h"
+#include "platform/TextUtil.h"
 #include "ui/CommandEnabling.h"
 #include "ui/CommandIds.h"
 

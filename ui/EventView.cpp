@@ -1,10 +1,10 @@
 #include "ui/EventView.h"
 
+#include "model/LogExport.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
 #include "platform/Profile.h"
+#include "platform/TextUtil.h"
 #include "ui/CommandIds.h"
-#include "ui/LogExport.h"
 #include "ui/WxText.h"
 
 #include <algorithm>

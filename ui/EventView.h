@@ -2,8 +2,8 @@
 #pragma once
 
 #include "model/EventLog.h"
+#include "model/EventLogModel.h"
 #include "ui/CommandTarget.h"
-#include "ui/EventLogModel.h"
 
 #include <wx/listctrl.h>
 #include <wx/timer.h>

@@ -6,11 +6,11 @@
 #include "model/EventLog.h"
 #include "model/Globals.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
+#include "model/UploadGate.h"
 #include "model/UserInterface.h"
 #include "platform/Profile.h"
+#include "platform/TextUtil.h"
 #include "ui/CommandIds.h"
-#include "ui/UploadGate.h"
 
 #include <wx/app.h>
 

@@ -4,11 +4,11 @@
 // their own on loopback.
 #pragma once
 
+#include "gateway/SoapGatewayClient.h"
+#include "monitor/WriteQueue.h"
 #include "ui/DocumentCommands.h"
 #include "ui/GatewayCommands.h"
-#include "ui/GatewayClientIf.h"
 #include "ui/RecordClipboard.h"
-#include "ui/WriteQueue.h"
 
 #include <functional>
 #include <memory>

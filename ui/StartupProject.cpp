@@ -1,6 +1,6 @@
 #include "ui/StartupProject.h"
 
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 
 #include <filesystem>
 

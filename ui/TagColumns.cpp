@@ -1,7 +1,7 @@
 #include "ui/TagColumns.h"
 
 #include "model/TagItem.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 
 #include <unicode/ucol.h>
 #include <unicode/uloc.h>

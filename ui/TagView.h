@@ -5,8 +5,8 @@
 #pragma once
 
 #include "model/DocObserver.h"
+#include "monitor/MonitorThread.h"
 #include "ui/CommandTarget.h"
-#include "ui/MonitorThread.h"
 
 #include <wx/listctrl.h>
 #include <wx/timer.h>

@@ -50,7 +50,7 @@ bool CVelmoraApp::OnInit()
     SetDocDialogs(m_dialogs.get());
 
     // The resource language ("Setting" / "Language") is selected from LanguageDirectory()
-    // (ui/ProgramDir.h) here once the translation catalogs are built.
+    // (model/ProgramDirectory.h) here once the translation catalogs are built.
 
     // The session's document owns the Modbus slave table (four areas of 1024 registers).
     m_session = std::make_unique<CProjectSession>();

@@ -7,7 +7,7 @@
 #include "model/Globals.h"
 #include "model/Group.h"
 #include "model/ServerSettings.h"
-#include "model/XmlDoc.h"
+#include "model/xml/XmlDoc.h"
 
 #include <gtest/gtest.h>
 

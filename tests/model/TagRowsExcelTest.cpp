@@ -1,7 +1,7 @@
 #include "RowsTree.h"
-#include "ScriptFixture.h"
+#include "support/ScriptFixture.h"
 
-#include "model/Workbook.h"
+#include "model/workbook/Workbook.h"
 #include "support/RecordingSink.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,7 @@ TEST_F(TagRowsExcel, ExportedWorkbookReadsCellForCellInAnIndependentReader)
     ASSERT_TRUE(ExportTagsExcel(path, tags));
 
     int status = -1;
-    const std::string dump = RunScript("workbook_tool.py", {"dump", path}, status);
+    const std::string dump = RunScript("workbook/fixtures/workbook_tool.py", {"dump", path}, status);
     ASSERT_EQ(status, 0) << "install python3-xlrd (scripts/setup does)";
     std::ostringstream expected;
     expected << "sheet " << Hex(kTagExcelSheetName) << " 3 8\n";
@@ -77,7 +77,7 @@ TEST_F(TagRowsExcel, WorkbookWrittenByAnotherProgramImports)
 {
     const std::string path = PathOf("xlwt.xls");
     int status = -1;
-    RunScript("tag_rows_workbook.py", {"write", path}, status);
+    RunScript("model/fixtures/tag_rows_workbook.py", {"write", path}, status);
     ASSERT_EQ(status, 0) << "install python3-xlwt (scripts/setup does)";
 
     RecordingSink sink;

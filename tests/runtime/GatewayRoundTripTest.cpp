@@ -11,7 +11,7 @@
 #include "model/Doc.h"
 #include "model/ProgramDirectory.h"
 #include "model/ServerSettings.h"
-#include "model/XmlDoc.h"
+#include "model/xml/XmlDoc.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "ui/CommandIds.h"
 #include "ui/MainFrame.h"
 #include "ui/ProjectSession.h"
-#include "ui/ProjectTreeView.h"
+#include "ui/GroupView.h"
 #include "ui/RecordClipboard.h"
 #include "ui/TagView.h"
 

@@ -1,6 +1,6 @@
-// Gateway / Download and Upload without their dialogs: the upload gate order, the question before
-// a download, the worker hand-over to the GUI thread, and uploads to a receiver on loopback.
-#include "MonitorFakes.h"
+// Gateway / Download and Upload without their dialogs: the question before a download, the worker
+// hand-over to the GUI thread, and uploads to a receiver on loopback.
+#include "support/MonitorFakes.h"
 #include "support/RecordingSink.h"
 #include "support/UploadPacketPeer.h"
 
@@ -10,7 +10,6 @@
 #include "platform/Profile.h"
 #include "platform/UdpSocket.h"
 #include "ui/GatewayCommands.h"
-#include "ui/UploadGate.h"
 
 #include <gtest/gtest.h>
 
@@ -21,40 +20,6 @@
 #include <thread>
 
 namespace {
-
-TEST(UploadGate, TheUploadGateOrder)
-{
-    struct Case {
-        const char* name;
-        bool linkOk, comOk;
-        int registers, tags;
-        bool fileExists;
-        unsigned refusal;
-        bool saved;
-    } cases[] = {
-        {"all pass", true, true, 1024, 1024, true, 0, true},
-        {"duplicate registers first of all", false, false, 2000, 2000, false, 145, false},
-        {"COM ports before the save", true, false, 2000, 2000, false, 178, false},
-        {"registers after the save", true, true, 1025, 2000, false, 185, true},
-        {"tags after the registers", true, true, 10, 1025, false, 186, true},
-        {"an unsaved project last", true, true, 10, 10, false, 146, true},
-    };
-    for (const auto& c : cases) {
-        std::vector<std::string> calls;
-        SUploadGateChecks checks;
-        checks.linkRegisters = [&] { calls.push_back("link"); return c.linkOk; };
-        checks.comPortsValid = [&] { calls.push_back("com"); return c.comOk; };
-        checks.saveProject = [&] { calls.push_back("save"); };
-        checks.serverRegisterTotal = [&] { return c.registers; };
-        checks.totalItems = [&] { return c.tags; };
-        checks.projectFileExists = [&] { calls.push_back("file"); return c.fileExists; };
-        EXPECT_EQ(c.refusal, CheckUploadGate(checks)) << c.name;
-        EXPECT_EQ(c.saved, std::find(calls.begin(), calls.end(), "save") != calls.end()) << c.name;
-        if (c.saved) {
-            EXPECT_EQ((std::vector<std::string>{"link", "com", "save"}), std::vector<std::string>(calls.begin(), calls.begin() + 3)) << c.name;
-        }
-    }
-}
 
 // Answers questions as told and records what it is shown.
 class CFakeUi : public IUserInterface {

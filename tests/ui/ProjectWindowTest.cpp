@@ -12,9 +12,9 @@
 #include "platform/ChildProcess.h"
 #include "platform/Profile.h"
 #include "ui/CommandIds.h"
+#include "ui/GroupView.h"
 #include "ui/MainFrame.h"
 #include "ui/ProjectSession.h"
-#include "ui/ProjectTreeView.h"
 #include "ui/TagColumns.h"
 #include "ui/TagView.h"
 

@@ -1,7 +1,6 @@
 #include "model/ProgramDirectory.h"
 #include "model/StringTable.h"
 #include "platform/Profile.h"
-#include "ui/ProgramDir.h"
 #include "ui/RecentFiles.h"
 #include "ui/StartupProject.h"
 #include "ui/WindowPlacement.h"

@@ -9,7 +9,7 @@
 #include "model/StringTable.h"
 #include "model/TagItem.h"
 #include "model/TagRows.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 #include "model/UserInterface.h"
 #include "platform/Profile.h"
 #include "ui/CommandIds.h"

@@ -2,7 +2,7 @@
 
 #include "model/StringIds.h"
 #include "model/StringTable.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 #include "model/UserInterface.h"
 #include "ui/WxText.h"
 #include "ui/edit/DlgUpdateInterval.h"

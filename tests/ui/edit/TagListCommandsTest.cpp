@@ -11,7 +11,7 @@
 #include "model/StringIds.h"
 #include "model/StringTable.h"
 #include "model/TagRows.h"
-#include "model/TextUtil.h"
+#include "platform/TextUtil.h"
 #include "platform/Profile.h"
 #include "ui/CommandIds.h"
 #include "ui/edit/TagListCommands.h"
