@@ -406,6 +406,12 @@ void CMainFrame::ActivateNextPane(wxWindow* sender, bool backwards)
         w->SetFocus();
 }
 
+void CMainFrame::SetActivePaneOf(wxWindow* window)
+{
+    if (const ActivePane pane = PaneOf(window); pane != ActivePane::None)
+        m_activePane = pane;
+}
+
 void CMainFrame::OnChildFocus(wxChildFocusEvent& event)
 {
     const ActivePane pane = PaneOf(event.GetWindow());

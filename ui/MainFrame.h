@@ -57,6 +57,9 @@ public:
 
     CEventView* EventView() const { return m_eventView; }
     ActivePane GetActivePane() const { return m_activePane; }
+    // Makes the pane that holds the window the active one (a command chosen in its context menu
+    // goes to it even before its focus event has arrived); other windows change nothing.
+    void SetActivePaneOf(wxWindow* window);
     // Gives the pane after the sender the focus: tree, tag list, event log, tree...
     void ActivateNextPane(wxWindow* sender, bool backwards = false);
 

@@ -56,11 +56,18 @@ CMainFrame* CProjectSession::CreateFrame()
         *m_doc, *m_activeClipboard, *m_tagPrompts,
         [this](const std::string& itemId, const std::string& value) { PostWrite(itemId, value); });
     m_tagView->SetCommands(m_tagCommands.get(), m_activeClipboard);
-    m_tagView->SetCommandRouter([frame](int id) { return frame->RouteCommand(id); });
+    // A command of a pane's context menu goes to that pane first.
+    m_tagView->SetCommandRouter([frame, view = m_tagView](int id) {
+        frame->SetActivePaneOf(view);
+        return frame->RouteCommand(id);
+    });
     m_tagView->SetNextPaneHandler([frame](wxWindow* sender) { frame->ActivateNextPane(sender); });
     m_treeView->SetClipboard(m_activeClipboard);
     frame->SetClipboard(m_activeClipboard);
-    m_treeView->SetCommandRouter([frame](int id) { return frame->RouteCommand(id); });
+    m_treeView->SetCommandRouter([frame, view = m_treeView](int id) {
+        frame->SetActivePaneOf(view);
+        return frame->RouteCommand(id);
+    });
     m_treeView->SetNextPaneHandler([frame](wxWindow* sender) { frame->ActivateNextPane(sender); });
     // The views go with the frame: forget them when their windows are destroyed.
     m_tagView->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {

@@ -264,3 +264,56 @@ TEST(TreeRules, HintsAndMenus)
     EXPECT_EQ((std::vector<int>{ID_EDIT_NEW_DRIVER, 0, ID_TOOLS_START_MONITOR, ID_TOOLS_STOP_MONITOR, 0, ID_EDIT_PASTE}),
               TreeMenuCommands(NODE_NONE, true));
 }
+
+namespace {
+
+// Object dialogs that answer as told and note whether monitoring ran while they were open.
+class CAnsweringDialogs : public IDocDialogs {
+public:
+    CAnsweringDialogs() { SetDocDialogs(this); }
+    ~CAnsweringDialogs() override { SetDocDialogs(nullptr); }
+    bool RunDriverDialog(CDriver&) override { return false; }
+    bool RunNetworkChannelDialog(CNetWorkChannel&) override { return false; }
+    bool RunSerialChannelDialog(CSerialPortChannel&) override { return false; }
+    bool RunDeviceDialog(CDevice&) override { return false; }
+    bool RunGroupDialog(CGroup&) override { return false; }
+    bool RunTagDialog(CTagItem&) override { return false; }
+    bool RunSaveAsDialog(std::string&) override { return false; }
+    bool RunNodePropertiesDialog(CTreeNode& node) override
+    {
+        monitoringWhileOpen.push_back(g_bMonitoring);
+        if (ok)
+            node.SetName(node.GetName() + "X");
+        return ok;
+    }
+    bool RunTagPropertiesDialog(CTagItem&) override
+    {
+        monitoringWhileOpen.push_back(g_bMonitoring);
+        return ok;
+    }
+    bool ok = false;
+    std::vector<bool> monitoringWhileOpen;
+};
+
+} // namespace
+
+TEST_F(TreeCommandsTest, PropertiesPauseMonitoringAndRestoreItWhateverTheAnswer)
+{
+    CAnsweringDialogs dialogs;
+    CTreeNode* press = At("Line1.Ethernet.Press");
+    CTagItem* tag = m_doc->FindItem("Line1.Ethernet.Press.Running");
+    for (bool ok : {false, true}) {
+        dialogs.ok = ok;
+        g_bMonitoring = true;
+        EXPECT_EQ(ok, m_doc->EditNode(press));
+        EXPECT_TRUE(g_bMonitoring);
+        EXPECT_EQ(ok, m_doc->EditTag(tag));
+        EXPECT_TRUE(g_bMonitoring);
+        EXPECT_EQ(ok, m_doc->IsModified());
+    }
+    EXPECT_EQ((std::vector<bool>{false, false, false, false}), dialogs.monitoringWhileOpen);
+    EXPECT_EQ("PressX", press->GetName());
+    g_bMonitoring = false;
+    EXPECT_FALSE(m_doc->EditNode(nullptr));
+    EXPECT_FALSE(g_bMonitoring);
+}

@@ -9,9 +9,9 @@
 #include "model/StringTable.h"
 #include "model/TagItem.h"
 #include "model/TagRows.h"
-#include "platform/TextUtil.h"
 #include "model/UserInterface.h"
 #include "platform/Profile.h"
+#include "platform/TextUtil.h"
 #include "ui/CommandIds.h"
 #include "ui/RecordClipboard.h"
 
