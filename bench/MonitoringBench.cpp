@@ -86,7 +86,7 @@ public:
             return;
         }
         m_gui.Profile().WriteString("Adapter", "IP", "127.0.0.1:" + std::to_string(m_runtime->Port()));
-        g_nMonitorMode = 0;
+        g_nMonitorMode = MONITOR_REMOTE;
         m_session = std::make_unique<CProjectSession>();
         if (!m_session->Commands().OpenProject(m_project)) {
             m_error = "the project does not open";

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kIdDownloaded = 143;
-constexpr int kIdDownloadFailed = 144;
 constexpr UChar32 kReplacement = 0xFFFD;
 
 void TakeText(std::string& field, const char* received)
@@ -335,7 +333,7 @@ std::unique_ptr<CReceivedConfiguration> FetchConfiguration(const CGatewayEndpoin
     _GetConfigFile request;
     const int status = received->m_call.Proxy().GetConfigFile(nullptr, nullptr, &request, received->m_response);
     if (status != SOAP_OK || received->Root() == nullptr) {
-        LogEventRes(EVENT_ERROR, kIdDownloadFailed);
+        LogEventRes(EVENT_ERROR, IDS_FAILED_TO_DOWNLOAD_PROJECT);
         return nullptr;
     }
     return received;
@@ -344,7 +342,7 @@ std::unique_ptr<CReceivedConfiguration> FetchConfiguration(const CGatewayEndpoin
 void ApplyConfiguration(CDoc& doc, const CReceivedConfiguration& received)
 {
     LoadFromRoot(doc, *received.Root());
-    LogEventRes(EVENT_INFO, kIdDownloaded);
+    LogEventRes(EVENT_INFO, IDS_SUCCEED_TO_DOWNLOAD_PROJECT);
     doc.UpdateAllViews(nullptr, HINT_PROJECT_LOADED);
     doc.SetModified(true);
 }

@@ -49,13 +49,14 @@ void SetFromSoap(CDocScript& target, const ::script& received);
 // Builds the whole received project into `project` (settings, drivers, Vars, script).
 void BuildFromRoot(const CRoot& root, CDownloadedProject& project);
 // Builds the received project and then replaces the document's project by it
-// (CDoc::AdoptProject). The caller marks the document modified and sends 1060.
+// (CDoc::AdoptProject). The caller marks the document modified and sends
+// HINT_PROJECT_LOADED.
 void LoadFromRoot(CDoc& doc, const CRoot& root);
 
 // Gateway / Download after the dialog: calls GetConfigFile at the endpoint and, only when the
 // call succeeded with a configuration, replaces the open project by it, marks it modified, sends
-// 1060 and posts 143 (information). Otherwise posts 144 (error) and leaves the open project as
-// it was. TRUE when the project was replaced.
+// HINT_PROJECT_LOADED and posts IDS_SUCCEED_TO_DOWNLOAD_PROJECT (information). Otherwise posts
+// IDS_FAILED_TO_DOWNLOAD_PROJECT (error) and leaves the open project as it was. TRUE when the project was replaced.
 bool DownloadProject(CDoc& doc, const CGatewayEndpoint& endpoint);
 
 // A configuration received from a gateway, kept together with the proxy that holds it, so that
@@ -75,9 +76,10 @@ private:
     _GetConfigFileResponse m_response;
 };
 
-// Any thread (touches no document): calls GetConfigFile at the endpoint. Null, with 144 posted
-// (error), when the call failed or the reply held no configuration.
+// Any thread (touches no document): calls GetConfigFile at the endpoint. Null, with
+// IDS_FAILED_TO_DOWNLOAD_PROJECT posted (error), when the call failed or the reply held no configuration.
 std::unique_ptr<CReceivedConfiguration> FetchConfiguration(const CGatewayEndpoint& endpoint);
 // GUI thread: replaces the open project by the received configuration, marks the document
-// modified, sends 1060 and posts 143 (information). Never fails.
+// modified, sends HINT_PROJECT_LOADED and posts IDS_SUCCEED_TO_DOWNLOAD_PROJECT (information).
+// Never fails.
 void ApplyConfiguration(CDoc& doc, const CReceivedConfiguration& received);

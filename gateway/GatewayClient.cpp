@@ -85,7 +85,7 @@ CGatewayCall::CGatewayCall(const CGatewayEndpoint& endpoint, std::string_view op
 
 CGatewayEndpoint MonitoringEndpoint()
 {
-    const GatewayMode mode = g_nMonitorMode == 1 ? GatewayMode::Local : GatewayMode::Remote;
+    const GatewayMode mode = g_nMonitorMode == MONITOR_LOCAL ? GatewayMode::Local : GatewayMode::Remote;
     const int whichPort = ServerSettings().WhichPort;
     if (const CProfile* profile = AppProfile())
         return ReadGatewayEndpoint(*profile, mode, whichPort);

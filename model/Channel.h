@@ -3,6 +3,7 @@
 // clipboard records in ClipboardRecords.cpp.
 #pragma once
 
+#include "model/PluginKind.h"
 #include "model/TreeNode.h"
 
 #include <cstdint>
@@ -20,8 +21,8 @@ public:
     ~CChannel() override;
 
     int GetType() const override { return NODE_CHANNEL; }
-    // 1 network, 2 serial (the PluginType that takes this kind).
-    virtual int GetChannelKind() const = 0;
+    // PLUGIN_NETWORK or PLUGIN_SERIAL: the PluginType of the drivers that take this kind.
+    virtual PluginKind GetChannelKind() const = 0;
 
     // Makes the channel the device's parent, appends it and counts its tags among the project's
     // items (a device handed back by RemoveAllDevices is counted again); null for null.
@@ -64,7 +65,7 @@ private:
 class CNetWorkChannel : public CChannel {
 public:
     CNetWorkChannel() { SetName("Channel_"); }
-    int GetChannelKind() const override { return 1; }
+    PluginKind GetChannelKind() const override { return PLUGIN_NETWORK; }
     void SaveBinary(CByteWriter& out) const override;
     bool LoadBinary(CByteReader& in) override;
 
@@ -80,7 +81,7 @@ protected:
 class CSerialPortChannel : public CChannel {
 public:
     CSerialPortChannel() { SetName("Channel_"); }
-    int GetChannelKind() const override { return 2; }
+    PluginKind GetChannelKind() const override { return PLUGIN_SERIAL; }
     void SaveBinary(CByteWriter& out) const override;
     bool LoadBinary(CByteReader& in) override;
 

@@ -1,5 +1,6 @@
 #include "model/DataTypes.h"
 
+#include "model/StringTable.h"
 #include "platform/TextUtil.h"
 
 #include <array>
@@ -55,8 +56,8 @@ std::string ModbusAreaText(int area)
 std::string QualityText(unsigned quality)
 {
     if (quality == 0)
-        return "Bad";
+        return LoadResString(IDS_BAD);
     if (quality == 14)
-        return "Good";
-    return "Uncerntain";
+        return LoadResString(IDS_GOOD);
+    return LoadResString(IDS_UNCERNTAIN);
 }

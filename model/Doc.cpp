@@ -43,7 +43,7 @@ CDoc::CDoc()
         m_slaveTable.DefineDataBlock(area, kModbusAreaSize);
     if (!g_pDoc)
         g_pDoc = this;
-    g_nMonitorMode = 0;
+    g_nMonitorMode = MONITOR_REMOTE;
 }
 
 CDoc::~CDoc()
@@ -73,7 +73,7 @@ bool CDoc::HasObserver(IDocObserver* observer) const
     return std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end();
 }
 
-void CDoc::UpdateAllViews(IDocObserver* sender, int hint, const DocUpdate& record)
+void CDoc::UpdateAllViews(IDocObserver* sender, DocHint hint, const DocUpdate& record)
 {
     const std::vector<IDocObserver*> observers = m_observers;
     for (IDocObserver* observer : observers)
@@ -305,11 +305,13 @@ void CDoc::SetCurrentNode(CTreeNode* node)
     m_pCurrentNode = node;
     if (!node)
         return;
-    static constexpr int kSelectHints[] = {HINT_SELECT_DRIVER, HINT_SELECT_CHANNEL, HINT_SELECT_DEVICE,
-                                           HINT_SELECT_GROUP};
-    const int type = node->GetType();
-    if (type >= 0 && type <= 3)
-        UpdateAllViews(nullptr, kSelectHints[type], {node, {}});
+    switch (node->GetType()) {
+    case NODE_DRIVER: UpdateAllViews(nullptr, HINT_SELECT_DRIVER, {node, {}}); break;
+    case NODE_CHANNEL: UpdateAllViews(nullptr, HINT_SELECT_CHANNEL, {node, {}}); break;
+    case NODE_DEVICE: UpdateAllViews(nullptr, HINT_SELECT_DEVICE, {node, {}}); break;
+    case NODE_GROUP: UpdateAllViews(nullptr, HINT_SELECT_GROUP, {node, {}}); break;
+    default: break;
+    }
 }
 
 void CDoc::AddVariable(CTagItem* tag)
@@ -410,12 +412,12 @@ bool CDoc::CheckComPorts() const
         for (const auto& channel : driver->GetChildren())
             if (auto* serial = dynamic_cast<CSerialPortChannel*>(channel.get()); serial && serial->Port >= 4) {
                 ok = false;
-                LogEvent(EVENT_ERROR, FormatText(LoadResString(179), {driver->GetName(), serial->GetName()}));
+                LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_PORT_IS_MORE_THAN_COM4), {driver->GetName(), serial->GetName()}));
             }
     const CServerSettings& server = ServerSettings();
     if (server.EnablePort == 1 && server.ComPort >= 4) {
         ok = false;
-        LogEventRes(EVENT_ERROR, 180);
+        LogEventRes(EVENT_ERROR, IDS_MODBUSRTU_SERVER_IS_MORE_THAN_COM4);
     }
     if (!ok)
         Beep();

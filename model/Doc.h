@@ -47,7 +47,7 @@ public:
     // Removes the observer; safe during a notification and for one never subscribed.
     void Unsubscribe(IDocObserver* observer);
     // Delivers the hint to every subscribed observer except the sender, in subscription order.
-    void UpdateAllViews(IDocObserver* sender, int hint, const DocUpdate& record = {});
+    void UpdateAllViews(IDocObserver* sender, DocHint hint, const DocUpdate& record = {});
 
     // --- the tree ------------------------------------------------------------------------
     CNodeList& Drivers() { return m_drivers; }
@@ -59,32 +59,36 @@ public:
     CTreeNode* GetCurrentNode() const { return m_pCurrentNode; }
 
     // --- edit operations (GUI thread) ------------------------------------------------------
-    // Runs the driver dialog for a new driver; on OK appends it, sends 1000, marks modified.
+    // Runs the driver dialog for a new driver; on OK appends it, sends HINT_NEW_DRIVER, marks
+    // modified.
     void OnNewDriver();
-    // Adopts the driver (null is ignored: FALSE); with notify sends 1001 and marks modified.
+    // Adopts the driver (null is ignored: FALSE); with notify sends HINT_ADD_DRIVER and marks
+    // modified.
     bool AddDriver(CDriver* driver, bool notify);
-    // Sends 1003, removes and deletes the driver; the current node becomes none when no
-    // driver is left; marks modified. A driver not in the project is left alone (FALSE).
+    // Sends HINT_REMOVE_DRIVER, removes and deletes the driver; the current node becomes none
+    // when no driver is left; marks modified. A driver not in the project is left alone (FALSE).
     bool RemoveDriver(CDriver* driver);
-    // Runs the channel dialog of the driver's kind; on OK sends 1010, appends, marks modified.
-    // Returns the new channel or null (cancelled, or a driver of no channel kind).
+    // Runs the channel dialog of the driver's kind; on OK sends HINT_NEW_CHANNEL, appends,
+    // marks modified. Returns the new channel or null (cancelled, or a driver of no channel kind).
     CChannel* NewChannel(CDriver* driver);
-    // Sends 1013, marks modified, removes and deletes the channel with its devices.
+    // Sends HINT_REMOVE_CHANNEL, marks modified, removes and deletes the channel with its
+    // devices.
     void RemoveChannel(CChannel* channel);
-    // Runs the device dialog; on OK sends 1020, appends, marks modified; null on cancel.
+    // Runs the device dialog; on OK sends HINT_NEW_DEVICE, appends, marks modified; null on cancel.
     CDevice* NewDevice(CChannel* channel);
-    // Sends 1021, marks modified, removes and deletes the device.
+    // Sends HINT_REMOVE_DEVICE, marks modified, removes and deletes the device.
     void RemoveDevice(CDevice* device);
-    // Runs the group dialog; on OK sends 1030, appends, marks modified; null on cancel.
+    // Runs the group dialog; on OK sends HINT_NEW_GROUP, appends, marks modified; null on cancel.
     CGroup* NewGroup(CDevice* device);
-    // Sends 1031, marks modified, removes and deletes the group.
+    // Sends HINT_REMOVE_GROUP, marks modified, removes and deletes the group.
     void RemoveGroup(CGroup* group);
     // Adopts a pasted record as the last child of the current node (a channel under a driver,
     // a device under a channel, a group under a device; the caller sends the hint) and marks
     // modified. FALSE, the caller still owning the record, when it does not fit there.
     bool AddChildToCurrent(CTreeNode* record);
     // Runs the tag dialog for a new tag of the current device or group; on OK adds it, sends
-    // 1040 with it, relinks the registers, marks modified. Null when cancelled or no node.
+    // HINT_TAGS_ADDED with it, relinks the registers, marks modified. Null when cancelled or no
+    // node.
     CTagItem* NewTag();
     // Properties of a driver, channel, device or group: with monitoring paused, runs the record's
     // edit dialog; OK marks modified and gives TRUE. FALSE, the record unchanged, on Cancel.
@@ -92,8 +96,9 @@ public:
     // Properties of a tag: with monitoring paused, runs the tag dialog on it; OK relinks the
     // registers, marks modified and gives TRUE. FALSE, the tag unchanged, on Cancel.
     bool EditTag(CTagItem* tag);
-    // Removes and deletes the tags from the current node; sends 1022 (device) or 1032
-    // (group); marks modified. Nothing happens without a current device or group.
+    // Removes and deletes the tags from the current node; sends HINT_SELECT_DEVICE (device) or
+    // HINT_SELECT_GROUP (group); marks modified. Nothing happens without a current device or
+    // group.
     void RemoveTags(std::span<CTagItem* const> tags);
     // Makes the node current and sends its select hint by its type.
     void SetCurrentNode(CTreeNode* node);
@@ -140,13 +145,15 @@ public:
     void SetPathName(const std::string& path);
 
     // --- lifecycle -------------------------------------------------------------------------------
-    // Empties the project (hints 1061 and 1003 per driver); stops monitoring if it runs.
+    // Empties the project (HINT_CONTENTS_DELETED, then HINT_REMOVE_DRIVER per driver); stops
+    // monitoring if it runs.
     void DeleteContents();
     // A new empty project "Untitled", not modified, bound to no path. Always TRUE.
     bool OnNewDocument();
     // Opens the project file. FALSE with an error entry when it cannot be read or holds no
-    // project; the open project then stays as it was. Otherwise the project is replaced, 1060
-    // is sent, the opening is logged, and the document is bound to the path, not modified.
+    // project; the open project then stays as it was. Otherwise the project is replaced,
+    // HINT_PROJECT_LOADED is sent, the opening is logged, and the document is bound to the path,
+    // not modified.
     bool OnOpenDocument(const std::string& path);
     // Relinks the registers and writes the project to the path through a temporary file that
     // replaces it only once complete. TRUE on success (the document becomes clean and bound to
@@ -171,20 +178,21 @@ public:
     // New), then the project's drivers, internal variables, script and settings; every tag is
     // registered at its received area and address in the order received (checked as the project
     // file's direct registration) and the status tags are named. Leaves `project` empty. The
-    // caller marks the document modified and sends 1060. Never fails.
+    // caller marks the document modified and sends HINT_PROJECT_LOADED. Never fails.
     void AdoptProject(CDownloadedProject& project);
 
     // --- monitoring and the local runtime (GUI thread) ------------------------------------------
     // Start Monitor, under a wait cursor. In local mode starts the local runtime first; when that
     // fails (save failed or cancelled, executable missing, old runtime would not end) monitoring
     // stays off and FALSE is returned. Otherwise starts monitoring in every driver, starts a new
-    // monitoring generation, raises g_bMonitoring and sends 1062. Already running: TRUE, nothing.
+    // monitoring generation, raises g_bMonitoring and sends HINT_MONITORING. Already running:
+    // TRUE, nothing.
     bool OnStartMonitor();
     // Stop Monitor, under a wait cursor: lowers g_bMonitoring and starts a new monitoring
     // generation (later replies of the stopped session are not applied), resets every live value,
-    // in local mode sends the runtime its stop command (result not used), sends 1062.
+    // in local mode sends the runtime its stop command (result not used), sends HINT_MONITORING.
     void OnStopMonitor();
-    // The monitor mode: g_nMonitorMode 1 (local runtime) / 0 (remote gateway).
+    // The monitor mode: g_nMonitorMode becomes MONITOR_LOCAL / MONITOR_REMOTE.
     void OnMonitorModeLocal();
     void OnMonitorModeRemote();
     // g_nMessageCount = 0 and every driver's channels are monitored.
@@ -195,7 +203,8 @@ public:
     // Saves the project (File Save; asks for a path when it has none) and restarts the local
     // runtime with the saved file. FALSE, with the runtime not started, when the executable is
     // missing (error entry), the save fails or is cancelled, an old runtime would not end, or the
-    // start fails. Posts 176 after ending the old runtime and 177 once the new one runs.
+    // start fails. Posts IDS_VELMORARUNTIME_IS_STOP after ending the old runtime and
+    // IDS_VELMORARUNTIME_IS_RUNNING_NOW once the new one runs.
     bool StartLocalRuntime();
     // Sends the runtime's stop command through the installed command; TRUE when it returned
     // success, FALSE when it failed or none is installed. Posts nothing.

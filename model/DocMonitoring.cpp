@@ -8,19 +8,12 @@
 #include "model/UserInterface.h"
 #include "platform/TextUtil.h"
 
-namespace {
-
-constexpr int kIdRuntimeStopped = 176;
-constexpr int kIdRuntimeRunning = 177;
-
-} // namespace
-
 bool CDoc::OnStartMonitor()
 {
     if (g_bMonitoring)
         return true;
     CWaitCursor wait;
-    if (g_nMonitorMode == 1 && !StartLocalRuntime())
+    if (g_nMonitorMode == MONITOR_LOCAL && !StartLocalRuntime())
         return false;
     BeginMonitorDrivers();
     NewMonitorGeneration();
@@ -37,19 +30,19 @@ void CDoc::OnStopMonitor()
     // the values reset below stay reset.
     NewMonitorGeneration();
     EndMonitorDrivers();
-    if (g_nMonitorMode == 1)
+    if (g_nMonitorMode == MONITOR_LOCAL)
         StopLocalRuntime();
     UpdateAllViews(nullptr, HINT_MONITORING);
 }
 
 void CDoc::OnMonitorModeLocal()
 {
-    g_nMonitorMode = 1;
+    g_nMonitorMode = MONITOR_LOCAL;
 }
 
 void CDoc::OnMonitorModeRemote()
 {
-    g_nMonitorMode = 0;
+    g_nMonitorMode = MONITOR_REMOTE;
 }
 
 void CDoc::BeginMonitorDrivers()
@@ -75,17 +68,17 @@ bool CDoc::StartLocalRuntime()
     // The runtime runs the saved file: a failed or cancelled save leaves everything as it was.
     SetModified(true);
     if (!DoFileSave()) {
-        LogEvent(EVENT_ERROR, FormatText("The project was not saved; '%s' is not started.", {executable}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_THE_PROJECT_WAS_NOT_SAVED_IS_NOT_STARTED), {executable}));
         return false;
     }
     if (!m_localRuntime.Stop()) {
-        LogEvent(EVENT_ERROR, FormatText("The running '%s' did not end; it is not started again.", {executable}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_THE_RUNNING_DID_NOT_END_IS_NOT_STARTED_AGAIN), {executable}));
         return false;
     }
-    LogEventRes(EVENT_INFO, kIdRuntimeStopped);
+    LogEventRes(EVENT_INFO, IDS_VELMORARUNTIME_IS_STOP);
     if (!m_localRuntime.Start(GetPathName()))
         return false;
-    LogEventRes(EVENT_INFO, kIdRuntimeRunning);
+    LogEventRes(EVENT_INFO, IDS_VELMORARUNTIME_IS_RUNNING_NOW);
     return true;
 }
 

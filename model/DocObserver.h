@@ -39,5 +39,5 @@ struct DocUpdate {
 class IDocObserver {
 public:
     virtual ~IDocObserver() = default;
-    virtual void OnUpdate(IDocObserver* sender, int hint, const DocUpdate& record) = 0;
+    virtual void OnUpdate(IDocObserver* sender, DocHint hint, const DocUpdate& record) = 0;
 };

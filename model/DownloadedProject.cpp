@@ -4,6 +4,7 @@
 #include "model/Doc.h"
 #include "model/Driver.h"
 #include "model/EventLog.h"
+#include "model/StringTable.h"
 #include "model/UniqueName.h"
 #include "platform/TextUtil.h"
 
@@ -34,7 +35,7 @@ std::string RepairReceivedName(std::string name, const std::string& fallback,
         name = fallback;
     MakeUniqueText(name, taken);
     if (name != received)
-        LogEvent(EVENT_ERROR, FormatText("Received name '%s' changed to '%s'.", {received, name}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_RECEIVED_NAME_CHANGED_TO), {received, name}));
     return name;
 }
 

@@ -3,6 +3,7 @@
 // project-file records in RecordXml.cpp and the clipboard records in ClipboardRecords.cpp.
 #pragma once
 
+#include "model/PluginKind.h"
 #include "model/TreeNode.h"
 
 #include <memory>
@@ -22,8 +23,6 @@ struct RegDef {
     std::string RegName;
 };
 
-enum PluginKind : int { PLUGIN_NONE = 0, PLUGIN_NETWORK = 1, PLUGIN_SERIAL = 2 };
-
 class CDriver : public CTreeNode {
 public:
     // A root record: its parent is itself.
@@ -35,7 +34,7 @@ public:
     CDriver* GetDriver() const override { return const_cast<CDriver*>(this); }
 
     std::string PluginName;              // the protocol template's name
-    int PluginType = PLUGIN_NONE;        // 1 network, 2 serial, other values none
+    int PluginType = PLUGIN_NONE;        // PLUGIN_NETWORK, PLUGIN_SERIAL; other values none
     std::vector<RegDef> RegDefs;         // the template's register types
     int PollingTime = 1000;              // milliseconds
     int Port = 502;                      // template defaults of a new channel ...

@@ -29,7 +29,7 @@ void LogEvent(int type, std::string_view text)
         g_sink->AddEvent(type, std::string(text));
 }
 
-void LogEventRes(int type, unsigned id)
+void LogEventRes(int type, StringId id)
 {
     LogEvent(type, LoadResString(id));
 }

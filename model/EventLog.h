@@ -1,6 +1,8 @@
 // Posting entries to the event log from any thread.
 #pragma once
 
+#include "model/StringIds.h"
+
 #include <string>
 #include <string_view>
 
@@ -25,4 +27,4 @@ void UnregisterEventSink(IEventSink* sink);
 void LogEvent(int type, std::string_view text);
 
 // Posts the string-table text of the identifier (empty text when the table lacks it).
-void LogEventRes(int type, unsigned id);
+void LogEventRes(int type, StringId id);

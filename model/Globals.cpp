@@ -1,7 +1,7 @@
 #include "model/Globals.h"
 
 std::atomic<bool> g_bMonitoring{false};
-std::atomic<int> g_nMonitorMode{0};
+std::atomic<MonitorMode> g_nMonitorMode{MONITOR_REMOTE};
 std::atomic<int> g_nTotalItems{0};
 std::atomic<int> g_nMessageCount{0};
 

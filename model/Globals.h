@@ -3,8 +3,11 @@
 
 #include <atomic>
 
+// Where monitoring reads: the local runtime started by the tool, or the remote gateway.
+enum MonitorMode : int { MONITOR_REMOTE = 0, MONITOR_LOCAL = 1 };
+
 extern std::atomic<bool> g_bMonitoring;     // monitoring runs (cleared while a modal edit dialog is open)
-extern std::atomic<int> g_nMonitorMode;     // 1 local runtime, 0 remote gateway; 0 at every start
+extern std::atomic<MonitorMode> g_nMonitorMode;  // MONITOR_REMOTE at every start
 extern std::atomic<int> g_nTotalItems;      // tags and linked status items in the project
 extern std::atomic<int> g_nMessageCount;    // gateway messages received since monitoring started
 

@@ -2,6 +2,7 @@
 
 #include "model/EventLog.h"
 #include "model/ProgramDirectory.h"
+#include "model/StringTable.h"
 #include "platform/ChildProcess.h"
 #include "platform/TextUtil.h"
 
@@ -41,7 +42,7 @@ bool CLocalRuntime::CheckExecutable()
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0)
         return true;
-    LogEvent(EVENT_ERROR, FormatText("The local runtime '%s' is missing!", {path}));
+    LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_THE_LOCAL_RUNTIME_IS_MISSING), {path}));
     return false;
 }
 
@@ -52,7 +53,7 @@ bool CLocalRuntime::Start(const std::string& projectPath)
     const std::string path = ExecutablePath();
     const pid_t pid = SpawnProcess({path, projectPath});
     if (pid < 0) {
-        LogEvent(EVENT_ERROR, FormatText("Failed to start the local runtime '%s'!", {path}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_START_THE_LOCAL_RUNTIME), {path}));
         return false;
     }
     m_pid = pid;

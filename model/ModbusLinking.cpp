@@ -16,13 +16,6 @@
 
 namespace {
 
-constexpr unsigned kIdDuplicate = 151;
-constexpr unsigned kIdOverlap = 152;
-constexpr unsigned kIdAdjusted = 153;
-constexpr unsigned kIdAreaFull = 154;
-constexpr unsigned kIdLinked = 147;
-constexpr unsigned kIdRegisterNumber = 184;
-
 // The area's text for messages; an unknown code shows as its number.
 std::string AreaLabel(int area)
 {
@@ -33,7 +26,7 @@ std::string AreaLabel(int area)
 void LogFailedToPlace(const CTagItem& tag)
 {
     LogEvent(EVENT_ERROR,
-             FormatText(LoadResString(kIdAreaFull), {AreaLabel(tag.ModbusType), tag.GetFullName()}));
+             FormatText(LoadResString(IDS_MODBUS_REGISTER_IS_FULL_FAILED_TO_LINK), {AreaLabel(tag.ModbusType), tag.GetFullName()}));
 }
 
 bool FitsInArea(int address, int count)
@@ -68,7 +61,7 @@ bool SearchFreeRun(CModbusSlaveTable& table, CTagItem& tag, int count)
         return false;
     }
     if (found != wanted)
-        LogEvent(EVENT_ERROR, FormatText(LoadResString(kIdAdjusted),
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_MODBUS_REGISTER_TYPE_ADDRESS_ADJUST_TO),
                                          {tag.GetFullName(), tag.GetModbusTypeText(), IntToText(found)}));
     return true;
 }
@@ -86,7 +79,7 @@ bool PlaceForCheck(CModbusSlaveTable& table, CTagItem& tag)
     if (holder == &tag)
         return FitsInArea(tag.ModbusAddr, tag.GetRegisterCount()) || tag.LinkByArea(table);
     if (holder) {
-        LogEvent(EVENT_ERROR, FormatText(LoadResString(kIdDuplicate),
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_BETWEEN_WITH_MODBUS_REGISTER_ADDRESS_IS_DUPLICATE),
                                          {tag.GetFullName(), holder->GetFullName(), IntToText(tag.ModbusAddr)}));
         return false;
     }
@@ -100,7 +93,7 @@ bool ReportOverlapsAfter(const CModbusSlaveTable& table, const CTagItem& tag)
     const int last = std::min(tag.ModbusAddr + tag.GetRegisterCount() - 1, kModbusAreaSize);
     for (int r = tag.ModbusAddr + 1; r <= last; ++r)
         if (const CTagItem* other = table.GetTagHandle(tag.ModbusType, r); other && other != &tag) {
-            LogEvent(EVENT_ERROR, FormatText(LoadResString(kIdOverlap),
+            LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_BETWEEN_WITH_MODBUS_REGISTER_ADDRESS_IS_OVERLAPPING),
                                              {tag.GetFullName(), other->GetFullName(), IntToText(r)}));
             ok = false;
         }
@@ -115,7 +108,7 @@ bool ReportOverlapsBefore(const CModbusSlaveTable& table, const CTagItem& tag)
     for (int b = std::max(1, tag.ModbusAddr - longest + 1); b < tag.ModbusAddr; ++b)
         if (const CTagItem* other = table.GetTagHandle(tag.ModbusType, b);
             other && other != &tag && b + other->GetRegisterCount() - 1 >= tag.ModbusAddr) {
-            LogEvent(EVENT_ERROR, FormatText(LoadResString(kIdOverlap),
+            LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_BETWEEN_WITH_MODBUS_REGISTER_ADDRESS_IS_OVERLAPPING),
                                              {tag.GetFullName(), other->GetFullName(), IntToText(tag.ModbusAddr)}));
             ok = false;
         }
@@ -208,8 +201,8 @@ bool LinkModbusRegisters(const CNodeList& drivers, const CDevice* internalTags, 
 
     summary.Beep = !ok && !drivers.IsEmpty();
     if (ok)
-        LogEventRes(EVENT_INFO, kIdLinked);
-    const std::string registerNumber = LoadResString(kIdRegisterNumber);
+        LogEventRes(EVENT_INFO, IDS_SUCCEED_TO_LINK_MODBUS_REGISTER);
+    const std::string registerNumber = LoadResString(IDS_REGISTER_NUMBER);
     std::array<int*, kModbusAreaCount> counts = {&summary.BO, &summary.BI, &summary.AI, &summary.AO};
     for (int area = 0; area < kModbusAreaCount; ++area) {
         *counts[static_cast<std::size_t>(area)] = GetHighestRegister(table, area);

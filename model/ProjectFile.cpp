@@ -176,13 +176,13 @@ void CDoc::ReadStatusTag(CXmlDoc& xml, const std::vector<std::string>& parts)
 bool CDoc::OnOpenDocument(const std::string& path)
 {
     if (!LoadXml(path)) {
-        LogEvent(EVENT_ERROR, FormatText("Failed to open project '%s'!", {path}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_OPEN_PROJECT), {path}));
         return false;
     }
     SetPathName(path);
     SetModified(false);
     UpdateAllViews(nullptr, HINT_PROJECT_LOADED);
-    LogEvent(EVENT_INFO, FormatText(LoadResString(106), {path}));
+    LogEvent(EVENT_INFO, FormatText(LoadResString(IDS_OPEN_PROJECT), {path}));
     return true;
 }
 
@@ -196,7 +196,7 @@ bool CDoc::OnSaveDocument(const std::string& path)
     // The old file is replaced only by a complete new one.
     const bool saved = WriteFileReplacing(path, [&xml](const std::string& temporary) { return xml.SaveFile(temporary); });
     if (!saved) {
-        LogEvent(EVENT_ERROR, FormatText("Failed to save project '%s'!", {path}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_SAVE_PROJECT), {path}));
         return false;
     }
     SetPathName(path);

@@ -3,6 +3,7 @@
 #include "model/EventLog.h"
 #include "model/NumberFormat.h"
 #include "model/ProgramDirectory.h"
+#include "model/StringTable.h"
 #include "model/xml/XmlDoc.h"
 #include "platform/TextUtil.h"
 
@@ -63,7 +64,7 @@ bool CDriver::LoadProtocol()
     const std::string path = GetProtocolPath();
     CXmlDoc xml;
     if (path.empty() || (xml.LoadFile(path), !xml.FindNextElem("PLC"))) {
-        LogEvent(EVENT_ERROR, FormatText("Failed to load protocol template '%s'!", {PluginName}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_LOAD_PROTOCOL_TEMPLATE), {PluginName}));
         return false;
     }
     RegDefs.clear();

@@ -2,6 +2,7 @@
 #include "model/StringTable.h"
 
 #include <map>
+#include <unordered_map>
 #include <mutex>
 #include <utility>
 
@@ -83,6 +84,25 @@ constexpr Entry kEnglish[] = {
     {57344, "Velmora"},
     {57345, "Ready"},
     {61205, "COM%d already occupied by '%s'"},
+    // Texts without a number of their own (numbered 40000 to 40999 in model/StringIds.h).
+    {IDS_THE_PROJECT_WAS_NOT_SAVED_IS_NOT_STARTED, "The project was not saved; '%s' is not started."},
+    {IDS_THE_RUNNING_DID_NOT_END_IS_NOT_STARTED_AGAIN, "The running '%s' did not end; it is not started again."},
+    {IDS_FAILED_TO_OPEN_PROJECT, "Failed to open project '%s'!"},
+    {IDS_FAILED_TO_SAVE_PROJECT, "Failed to save project '%s'!"},
+    {IDS_RECEIVED_NAME_CHANGED_TO, "Received name '%s' changed to '%s'."},
+    {IDS_THE_LOCAL_RUNTIME_IS_MISSING, "The local runtime '%s' is missing!"},
+    {IDS_FAILED_TO_START_THE_LOCAL_RUNTIME, "Failed to start the local runtime '%s'!"},
+    {IDS_FAILED_TO_LOAD_PROTOCOL_TEMPLATE, "Failed to load protocol template '%s'!"},
+    {IDS_DOWNLOADING_THE_PROJECT_FROM, "Downloading the project from %s..."},
+    {IDS_UPLOADING_TO, "Uploading '%s' to %s..."},
+    {IDS_UPLOADING_OF_PACKETS, "Uploading '%s': %d of %d packets"},
+    {IDS_SUCCEED_TO_UPLOAD_PROJECT, "Succeed to upload '%s' project!"},
+    {IDS_FAILED_TO_UPLOAD_PROJECT, "Failed to upload '%s' project!"},
+    {IDS_SAVE_CHANGES_TO, "Save changes to %s?"},
+    {IDS_WAS_NOT_WRITTEN_STILL_QUEUED_WHEN_THE_TOOL_CLOSED, "'%s' was not written: the write was still queued when the tool closed."},
+    {IDS_BAD, "Bad"},
+    {IDS_GOOD, "Good"},
+    {IDS_UNCERNTAIN, "Uncerntain"},
 
     // Object dialogs and tag-list commands (ui/edit/).
 
@@ -103,14 +123,35 @@ constexpr Entry kEnglish[] = {
 std::mutex g_catalogMutex;
 std::map<unsigned, std::string> g_catalog;
 
+// The English table by identifier, built once: texts are looked up per painted cell and per
+// comparison while a list sorts, so no lookup scans the table.
+const std::unordered_map<unsigned, const char*>& EnglishIndex()
+{
+    static const std::unordered_map<unsigned, const char*> index = [] {
+        std::unordered_map<unsigned, const char*> built;
+        for (const Entry& e : kEnglish)
+            built.emplace(e.id, e.text);  // the first entry of an identifier wins, as before
+        return built;
+    }();
+    return index;
+}
+
 } // namespace
 
 std::string LoadEnglishString(unsigned id)
 {
+    const auto& index = EnglishIndex();
+    const auto it = index.find(id);
+    return it != index.end() ? it->second : std::string();
+}
+
+std::vector<unsigned> EnglishStringIds()
+{
+    std::vector<unsigned> ids;
+    ids.reserve(std::size(kEnglish));
     for (const Entry& e : kEnglish)
-        if (e.id == id)
-            return e.text;
-    return {};
+        ids.push_back(e.id);
+    return ids;
 }
 
 std::string LoadResString(unsigned id)

@@ -8,13 +8,12 @@
 #include "platform/TextUtil.h"
 
 namespace {
-constexpr unsigned kIdNameWithDots = 183;
 }
 
 CTagItem* CTagRowImporter::TagForName(const std::string& name)
 {
     if (name.find('.') != std::string::npos) {
-        LogEventRes(EVENT_ERROR, kIdNameWithDots);
+        LogEventRes(EVENT_ERROR, IDS_NAME_DOES_NOT_ACCEPT_DOTS);
         return nullptr;
     }
     if (name.empty())

@@ -18,7 +18,7 @@ class CTagRowImporter {
 public:
     CTagRowImporter(CGroup& group, CModbusSlaveTable& table) : m_group(group), m_table(table) {}
 
-    // The tag for a row's name: a dotted name logs error 183 and gives null, an empty name gives
+    // The tag for a row's name: a dotted name logs IDS_NAME_DOES_NOT_ACCEPT_DOTS and gives null, an empty name gives
     // null silently; a tag of that name (of the group, or made by an earlier row) leaves the
     // slave table and is reused; otherwise a new tag with the group as parent.
     CTagItem* TagForName(const std::string& name);

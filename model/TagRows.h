@@ -49,16 +49,16 @@ std::vector<CStringFields> SplitCsvRows(std::string_view text);
 
 // The header line and one row per tag (row numbers from 1), each ended by CR LF, as UTF-8.
 std::string TagsToCsv(std::span<const CTagItem* const> tags);
-// Writes TagsToCsv to the path in the file-API code page. False, with error entry 108 naming
-// the path, when the file cannot be written.
+// Writes TagsToCsv to the path in the file-API code page. False, with error entry IDS_FAILED_TO_EXPORT_FILE
+// naming the path, when the file cannot be written.
 bool ExportTagsCsv(const std::string& path, std::span<const CTagItem* const> tags);
 // Writes a workbook of one sheet: the header row, then one row per tag. False, with error
-// entry 108, when the tags do not fit a sheet or the file cannot be written.
+// entry IDS_FAILED_TO_EXPORT_FILE, when the tags do not fit a sheet or the file cannot be written.
 bool ExportTagsExcel(const std::string& path, std::span<const CTagItem* const> tags);
 
 // Reads the file and imports it into the group (CGroup::ImportCsv / ImportExcel). When nothing
-// is read (unreadable file, header or sheet missing or different), error entry 109 names the
-// path and the result's m_read is false.
+// is read (unreadable file, header or sheet missing or different), error entry IDS_FAILED_TO_IMPORT_FILE
+// names the path and the result's m_read is false.
 CTagImportResult ImportTagsCsv(CGroup& group, const std::string& path, CModbusSlaveTable& table);
 CTagImportResult ImportTagsExcel(CGroup& group, const std::string& path, CModbusSlaveTable& table);
 

@@ -19,10 +19,6 @@
 
 namespace {
 
-constexpr unsigned kIdExportFailed = 108;
-constexpr unsigned kIdImportFailed = 109;
-constexpr unsigned kIdMaskBitOverflow = 181;
-constexpr unsigned kIdScaleError = 182;
 
 // "%g": six significant digits, trailing zeros dropped.
 std::string GeneralText(double value)
@@ -38,7 +34,7 @@ std::string OwnerPathAndName(const CTagItem& tag)
     return tag.GetParent() ? tag.GetParent()->GetPath() + tag.ItemID : tag.ItemID;
 }
 
-// Mask bits that the data type cannot hold are corrected (with message 181 when clipped).
+// Mask bits that the data type cannot hold are corrected (with IDS_MASKBIT_OVERFLOW when clipped).
 void CheckMaskBit(CTagItem& tag)
 {
     if (!tag.EnableSubAddr)
@@ -62,7 +58,7 @@ void CheckMaskBit(CTagItem& tag)
     }
     if (tag.SubAddress > highest) {
         tag.SubAddress = static_cast<std::uint16_t>(highest);
-        LogEvent(EVENT_ERROR, FormatText(LoadResString(kIdMaskBitOverflow), {tag.GetFullName()}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_MASKBIT_OVERFLOW), {tag.GetFullName()}));
     }
 }
 
@@ -70,7 +66,7 @@ void CheckScaling(CTagItem& tag)
 {
     if (tag.EnableScaling && (tag.DataType == DATATYPE_BOOLEAN || tag.EnableSubAddr)) {
         tag.EnableScaling = false;
-        LogEvent(EVENT_ERROR, FormatText(LoadResString(kIdScaleError), {tag.GetFullName()}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_SCALE_ERROR), {tag.GetFullName()}));
     }
 }
 
@@ -260,7 +256,7 @@ bool ExportTagsCsv(const std::string& path, std::span<const CTagItem* const> tag
         return file.Close() && written;
     });
     if (!ok)
-        LogEvent(EVENT_ERROR, FormatText(LoadResString(kIdExportFailed), {path}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_EXPORT_FILE), {path}));
     return ok;
 }
 
@@ -278,6 +274,6 @@ CTagImportResult ImportTagsCsv(CGroup& group, const std::string& path, CModbusSl
             result = group.ImportCsv(bytes, table);
     }
     if (!result.m_read)
-        LogEvent(EVENT_ERROR, FormatText(LoadResString(kIdImportFailed), {path}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_IMPORT_FILE), {path}));
     return result;
 }

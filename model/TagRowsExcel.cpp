@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr unsigned kIdExportFailed = 108;
-constexpr unsigned kIdImportFailed = 109;
 
 // A cell read as text: an integer as "%d", another number as "%g", a text as it stands;
 // nothing for an empty cell.
@@ -107,7 +105,7 @@ bool ExportTagsExcel(const std::string& path, std::span<const CTagItem* const> t
     }
     ok = ok && WriteFileReplacing(path, [&book](const std::string& temporary) { return static_cast<bool>(book.Save(temporary)); });
     if (!ok)
-        LogEvent(EVENT_ERROR, FormatText(LoadResString(kIdExportFailed), {path}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_EXPORT_FILE), {path}));
     return ok;
 }
 
@@ -120,6 +118,6 @@ CTagImportResult ImportTagsExcel(CGroup& group, const std::string& path, CModbus
     else
         result = group.ImportExcel(book, table);
     if (!result.m_read)
-        LogEvent(EVENT_ERROR, FormatText(LoadResString(kIdImportFailed), {path}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_IMPORT_FILE), {path}));
     return result;
 }

@@ -2,6 +2,8 @@
 // the upload command supplies the checks, tests supply fakes.
 #pragma once
 
+#include "model/StringIds.h"
+
 #include <functional>
 
 struct SUploadGateChecks {
@@ -17,8 +19,10 @@ struct SUploadGateChecks {
 constexpr int kUploadRegisterLimit = 1024;
 constexpr int kUploadTagLimit = 1024;
 
-// Runs the checks in order and stops at the first that fails: duplicate registers (145), COM
-// ports (178), then the project is saved, then registers (185), tags (186), saved file (146).
+// Runs the checks in order and stops at the first that fails: duplicate registers
+// (IDS_MODBUS_ADDRESS_IS_DUPLICATE), COM ports (IDS_COM_PORT_IS_MORE_THAN_COM4), then the project
+// is saved, then registers (IDS_MODBUS_SERVER_REGISTER_NUMBER_IS_MORE_THAN_1024), tags
+// (IDS_TAG_NUMBER_IS_MORE_THAN_1024), saved file (IDS_PLEASE_SAVE_PROJECT_FIRSTLY).
 // Returns the string id of the refusal, or 0 when the upload may go ahead. A missing check
 // counts as passed (a missing save saves nothing).
 unsigned CheckUploadGate(const SUploadGateChecks& checks);

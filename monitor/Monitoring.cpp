@@ -66,7 +66,7 @@ int SoapGetMessages(IGatewayClient& client, const std::function<bool()>& stillWa
     const auto first = static_cast<std::uint32_t>(g_nMessageCount.load());
     const int status = client.GetMessages(first, messages);
     if (status != 0) {
-        LogEvent(EVENT_ERROR, FormatText(LoadResString(133), {client.UrlOf("GetMessages")}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_CALL_WEB_SERVICE), {client.UrlOf("GetMessages")}));
         return status;
     }
     if (stillWanted && !stillWanted())
@@ -87,9 +87,9 @@ void SoapWrite(IGatewayClient& client, const std::string& itemId, const std::str
 {
     std::vector<std::string> written;
     if (client.Write(itemId, value, written) != 0) {
-        LogEvent(EVENT_ERROR, FormatText(LoadResString(110), {itemId}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_WRITE_VALUE), {itemId}));
         return;
     }
     for (const std::string& name : written)
-        LogEvent(EVENT_INFO, FormatText(LoadResString(111), {name}));
+        LogEvent(EVENT_INFO, FormatText(LoadResString(IDS_SUCCEED_TO_WRITE_VALUE), {name}));
 }

@@ -42,10 +42,10 @@ bool ApplyReadOutcome(CDoc& doc, const SReadOutcome& outcome, std::uint64_t curr
                       std::uint64_t currentListVersion);
 
 // Monitoring thread. One GetMessages from g_nMessageCount on; when stillWanted() holds after the
-// reply, each message becomes an event-log entry and counts 1. A failed call logs string 133
-// with the URL. Returns the status code.
+// reply, each message becomes an event-log entry and counts 1. A failed call logs
+// IDS_FAILED_TO_CALL_WEB_SERVICE with the URL. Returns the status code.
 int SoapGetMessages(IGatewayClient& client, const std::function<bool()>& stillWanted);
 
-// Write worker. One Write; success logs string 111 for each item of the reply, failure string
-// 110 with the item id.
+// Write worker. One Write; success logs IDS_SUCCEED_TO_WRITE_VALUE for each item of the reply,
+// failure IDS_FAILED_TO_WRITE_VALUE with the item id.
 void SoapWrite(IGatewayClient& client, const std::string& itemId, const std::string& value);

@@ -1,6 +1,7 @@
 #include "monitor/WriteQueue.h"
 
 #include "model/EventLog.h"
+#include "model/StringTable.h"
 #include "platform/TextUtil.h"
 
 #include <system_error>
@@ -32,13 +33,18 @@ bool CWriteQueue::Start()
     return true;
 }
 
-bool CWriteQueue::Stop()
+void CWriteQueue::RequestStop()
 {
     {
         std::lock_guard lock(m_mutex);
         m_stop = true;
     }
     m_wake.notify_all();
+}
+
+bool CWriteQueue::Stop()
+{
+    RequestStop();
     if (m_worker.joinable())
         m_worker.join();
     std::deque<std::unique_ptr<CJob>> left;
@@ -109,6 +115,6 @@ void CWriteQueue::LogNotSent(const CJob& job)
     if (job.GetKind() != JOB_TAG_WRITE)
         return;
     const auto& write = static_cast<const CTagWriteJob&>(job);
-    LogEvent(EVENT_ERROR, FormatText("'%s' was not written: the write was still queued when the tool closed.",
+    LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_WAS_NOT_WRITTEN_STILL_QUEUED_WHEN_THE_TOOL_CLOSED),
                                      {write.ItemId()}));
 }

@@ -24,6 +24,9 @@ public:
     // Stops the worker after the write in progress, joins it, and logs every write still queued
     // as not sent. Safe to call again.
     bool Stop();
+    // Asks the worker to end after the write in progress and returns at once; Stop then joins
+    // it and logs what is left. Writes posted later stay queued until Stop.
+    void RequestStop();
     bool IsRunning() const { return m_worker.joinable(); }
 
     // Queues one write; callable from any thread, never blocks on the network. Writes are

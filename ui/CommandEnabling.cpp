@@ -20,6 +20,14 @@ unsigned TreePasteFormats(const CommandState& s)
     }
 }
 
+bool TagWriteAllowed(int id, int selectedCount, bool writable, bool digital, bool monitoring)
+{
+    if (id != ID_TOOLS_SET0 && id != ID_TOOLS_SET1 && id != ID_TOOLS_SET_VALUE)
+        return false;
+    const bool digitalCommand = id != ID_TOOLS_SET_VALUE;
+    return monitoring && selectedCount == 1 && writable && digital == digitalCommand;
+}
+
 bool IsPaneCommand(int id)
 {
     return id == ID_EDIT_CUT || id == ID_EDIT_COPY || id == ID_EDIT_PASTE || id == ID_EDIT_DELETE ||
@@ -37,7 +45,7 @@ bool DeviceOrGroup(const CommandState& s)
 CommandUi Rule(int id, const CommandState& s)
 {
     const bool idle = !s.monitoring;
-    const bool remote = s.monitorMode == 0;
+    const bool remote = s.monitorMode == MONITOR_REMOTE;
     const bool hasNode = s.currentNodeType != NODE_NONE;
     switch (id) {
     case ID_FILE_SAVE:
@@ -76,10 +84,9 @@ CommandUi Rule(int id, const CommandState& s)
     // Writes go to one tag of the command's kind, and only while values are being watched.
     case ID_TOOLS_SET0:
     case ID_TOOLS_SET1:
-        return {s.monitoring && s.tagListSelectedCount == 1 && s.tagListSelectionWritable && s.tagListSelectionDigital,
-                false};
     case ID_TOOLS_SET_VALUE:
-        return {s.monitoring && s.tagListSelectedCount == 1 && s.tagListSelectionWritable && !s.tagListSelectionDigital,
+        return {TagWriteAllowed(id, s.tagListSelectedCount, s.tagListSelectionWritable, s.tagListSelectionDigital,
+                                s.monitoring),
                 false};
     case ID_VIEW_CLEAR_MESSAGES:
     case ID_VIEW_SAVE_LOG:
@@ -96,9 +103,9 @@ CommandUi Rule(int id, const CommandState& s)
         return {true, s.statusBarVisible};
     // The mode cannot change under a running monitor: its polling target would switch mid-run.
     case ID_TOOLS_MONITOR_LOCAL:
-        return {idle, s.monitorMode == 1};
+        return {idle, s.monitorMode == MONITOR_LOCAL};
     case ID_TOOLS_MONITOR_REMOTE:
-        return {idle, s.monitorMode == 0};
+        return {idle, s.monitorMode == MONITOR_REMOTE};
     case ID_TOOLS_START_MONITOR:
         return {idle && s.totalItems > 0, false};
     case ID_TOOLS_STOP_MONITOR:

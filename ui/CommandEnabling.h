@@ -2,6 +2,7 @@
 // Widget-free: the frame fills the snapshot, tests build it by hand.
 #pragma once
 
+#include "model/Globals.h"
 #include "model/TreeNode.h"
 
 #include <set>
@@ -24,7 +25,7 @@ constexpr int NODE_NONE = -1;
 
 struct CommandState {
     bool monitoring = false;          // g_bMonitoring
-    int monitorMode = 0;              // g_nMonitorMode: 1 local runtime, 0 remote gateway
+    MonitorMode monitorMode = MONITOR_REMOTE;  // g_nMonitorMode
     int totalItems = 0;               // g_nTotalItems
     bool documentModified = false;
     int currentNodeType = NODE_NONE;
@@ -55,6 +56,11 @@ CommandUi DecideCommandUi(int id, const CommandState& state);
 
 // The clipboard formats a paste into the tree accepts under the current node.
 unsigned TreePasteFormats(const CommandState& state);
+
+// Set 0 / Set 1 / Set Value may write: monitoring runs and exactly one row is selected, whose tag
+// is writable and of the command's kind (digital for Set 0 and Set 1, any other for Set Value).
+// False for any other command.
+bool TagWriteAllowed(int id, int selectedCount, bool writable, bool digital, bool monitoring);
 
 // Cut, Copy, Paste, Delete and Properties act on what the active pane shows: they reach the
 // active pane only, never another pane, and are disabled when the active pane has no such command.

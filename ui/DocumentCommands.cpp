@@ -3,6 +3,7 @@
 #include "model/Doc.h"
 #include "model/Driver.h"
 #include "model/Globals.h"
+#include "model/StringTable.h"
 #include "model/UserInterface.h"
 #include "platform/TextUtil.h"
 #include "ui/CommandEnabling.h"
@@ -29,7 +30,7 @@ int CDocCommands::CurrentNodeType() const
 bool CDocCommands::CurrentDriverIsNetwork() const
 {
     const CTreeNode* node = m_doc.GetCurrentNode();
-    return node != nullptr && node->GetType() == NODE_DRIVER && node->GetPluginType() == 1;
+    return node != nullptr && node->GetType() == NODE_DRIVER && node->GetPluginType() == PLUGIN_NETWORK;
 }
 
 bool CDocCommands::ShowAscii() const
@@ -42,7 +43,7 @@ bool CDocCommands::CanClose()
     if (!m_doc.IsModified())
         return true;
     const std::string name = m_doc.GetPathName().empty() ? std::string("Untitled") : m_doc.GetPathName();
-    switch (UserInterface().Ask(FormatText("Save changes to %s?", {name}), UiButtons::YesNoCancel)) {
+    switch (UserInterface().Ask(FormatText(LoadResString(IDS_SAVE_CHANGES_TO), {name}), UiButtons::YesNoCancel)) {
     case UiAnswer::Yes: return Save();
     case UiAnswer::No: return true;
     default: return false;

@@ -5,6 +5,7 @@
 #include "platform/Profile.h"
 #include "platform/TextUtil.h"
 #include "ui/CommandIds.h"
+#include "ui/Translate.h"
 #include "ui/WxText.h"
 
 #include <algorithm>
@@ -23,10 +24,9 @@ namespace {
 
 constexpr const char* kSection = "Event View";
 constexpr int kTimerPeriodMs = 100;
-constexpr unsigned kColumnTitles[3] = {10024, 10025, 10026};
+constexpr StringId kColumnTitles[3] = {IDS_DATE, IDS_TIME, IDS_EVENT};
 constexpr int kCreationWidth = 120;
 constexpr int kLanguageChangeWidths[3] = {120, 120, 80};
-constexpr unsigned kSaveLogFailed = 190;
 
 int StoredWidth(int column, int def)
 {
@@ -201,15 +201,15 @@ bool CEventView::SaveLogTo(const std::string& path) const
 
 void CEventView::SaveLog()
 {
-    wxFileDialog dialog(wxGetTopLevelParent(this), "Save Log", wxEmptyString, ToWx(LoadResString(57344)),
-                        "Log Files (*.log)|*.log|All files (*.*)|*.*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    wxFileDialog dialog(wxGetTopLevelParent(this), Tr("Save Log"), wxEmptyString, ToWx(LoadResString(IDS_VELMORA)),
+                        Tr("Log Files (*.log)|*.log|All files (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     if (dialog.ShowModal() != wxID_OK)
         return;
     std::string path = FromWx(dialog.GetPath());
     if (!wxFileName(dialog.GetPath()).HasExt())
         path += ".log";
     if (!SaveLogTo(path))
-        wxMessageBox(ToWx(FormatText(LoadResString(kSaveLogFailed), {path})), ToWx(LoadResString(57344)),
+        wxMessageBox(ToWx(FormatText(LoadResString(IDS_FAILED_TO_SAVE_THE_LOG), {path})), ToWx(LoadResString(IDS_VELMORA)),
                      wxOK | wxICON_ERROR, wxGetTopLevelParent(this));
 }
 
@@ -260,7 +260,7 @@ void CEventView::ShowContextMenu(const wxPoint& clientPoint)
         bar = frame->GetMenuBar();
     auto label = [bar](int id, const char* fallback) {
         wxMenuItem* item = bar != nullptr ? bar->FindItem(WxIdOfCommand(id)) : nullptr;
-        return item != nullptr ? item->GetItemLabel() : wxString(fallback);
+        return item != nullptr ? item->GetItemLabel() : Tr(fallback);
     };
     const bool hasEntries = m_model.ShownCount() > 0;
     wxMenu menu;

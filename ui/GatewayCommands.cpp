@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr unsigned kIdSaveFirst = 142;
-
 std::function<bool(CDoc&)> FetchFromGateway(const CGatewayEndpoint& endpoint)
 {
     std::shared_ptr<CReceivedConfiguration> received = FetchConfiguration(endpoint);
@@ -108,14 +106,14 @@ bool CGatewayCommands::Download()
     if (m_busy || g_bMonitoring)
         return false;
     if (m_doc.IsModified() &&
-        UserInterface().Ask(LoadResString(kIdSaveFirst), UiButtons::YesNo) == UiAnswer::Yes &&
+        UserInterface().Ask(LoadResString(IDS_ARE_YOU_SURE_TO_SAVE_PROJECT), UiButtons::YesNo) == UiAnswer::Yes &&
         !(m_save && m_save()))
         return false;  // the project the user wanted kept is not saved: nothing is replaced
     JoinWorker();
     m_busy = true;
     const CGatewayEndpoint endpoint = GatewayEndpoint();
     if (m_showStatus)
-        m_showStatus(FormatText("Downloading the project from %s...", {endpoint.m_strRemoteAddress}));
+        m_showStatus(FormatText(LoadResString(IDS_DOWNLOADING_THE_PROJECT_FROM), {endpoint.m_strRemoteAddress}));
     Fetch fetch = m_fetch;
     m_download = std::thread([this, endpoint, fetch] {
         // Worker: only the network call; the project is replaced on the GUI thread.
@@ -148,7 +146,7 @@ bool CGatewayCommands::Upload()
         return !m_doc.GetPathName().empty() && std::filesystem::is_regular_file(m_doc.GetPathName(), ec);
     };
     if (const unsigned refusal = CheckUploadGate(checks); refusal != 0) {
-        UserInterface().ShowMessage(LoadResString(refusal), refusal == 145 ? UiIcon::Warning : UiIcon::Information);
+        UserInterface().ShowMessage(LoadResString(refusal), refusal == IDS_MODBUS_ADDRESS_IS_DUPLICATE ? UiIcon::Warning : UiIcon::Information);
         return false;
     }
 
@@ -156,7 +154,7 @@ bool CGatewayCommands::Upload()
     CUploadQueue queue;
     std::string error;
     if (!queue.Build(path, error)) {
-        LogEvent(EVENT_ERROR, FormatText("Failed to upload '%s' project!", {path}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_UPLOAD_PROJECT), {path}));
         LogEvent(EVENT_ERROR, error);
         return false;
     }
@@ -164,13 +162,13 @@ bool CGatewayCommands::Upload()
     const std::string host = HostOf(GatewayEndpoint().m_strRemoteAddress);
     m_busy = true;
     if (m_showStatus)
-        m_showStatus(FormatText("Uploading '%s' to %s...", {path, host}));
+        m_showStatus(FormatText(LoadResString(IDS_UPLOADING_TO), {path, host}));
     const bool started = m_upload.Start(
         queue, host, m_uploadOptions,
         [this, path](std::size_t acknowledged, std::size_t total) {
             Post([this, path, acknowledged, total] {
                 if (m_showStatus)
-                    m_showStatus(FormatText("Uploading '%s': %d of %d packets",
+                    m_showStatus(FormatText(LoadResString(IDS_UPLOADING_OF_PACKETS),
                                             {path, IntToText(static_cast<int>(acknowledged)),
                                              IntToText(static_cast<int>(total))}));
             });
@@ -178,9 +176,9 @@ bool CGatewayCommands::Upload()
         [this, path](const CUploadResult& result) {
             Post([this, path, result] {
                 if (result.Succeeded) {
-                    LogEvent(EVENT_INFO, FormatText("Succeed to upload '%s' project!", {path}));
+                    LogEvent(EVENT_INFO, FormatText(LoadResString(IDS_SUCCEED_TO_UPLOAD_PROJECT), {path}));
                 } else {
-                    LogEvent(EVENT_ERROR, FormatText("Failed to upload '%s' project!", {path}));
+                    LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_UPLOAD_PROJECT), {path}));
                     if (!result.Error.empty())
                         LogEvent(EVENT_ERROR, result.Error);
                 }
@@ -189,7 +187,7 @@ bool CGatewayCommands::Upload()
         });
     if (!started) {
         Finish();
-        LogEvent(EVENT_ERROR, FormatText("Failed to upload '%s' project!", {path}));
+        LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_UPLOAD_PROJECT), {path}));
         return false;
     }
     return true;

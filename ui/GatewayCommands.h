@@ -44,8 +44,8 @@ public:
     bool HandlesCommand(int id) const override;
     bool ExecuteCommand(int id) override;
 
-    // Download: asks 142 when the project is modified (Yes saves; a failed save ends the
-    // command), then starts the worker. False when nothing was started.
+    // Download: asks IDS_ARE_YOU_SURE_TO_SAVE_PROJECT when the project is modified (Yes saves;
+    // a failed save ends the command), then starts the worker. False when nothing was started.
     bool Download();
     // Upload: the gate checks with their messages, then the transfer of the saved file. False
     // when a check refused or the transfer could not start (a message or entry says why).

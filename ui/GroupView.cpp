@@ -12,6 +12,7 @@
 #include "ui/CommandIds.h"
 #include "ui/CommandMenu.h"
 #include "ui/RecordClipboard.h"
+#include "ui/Translate.h"
 #include "ui/TreeCommands.h"
 #include "ui/WxText.h"
 
@@ -149,7 +150,7 @@ void CGroupView::Rebuild()
 {
     m_filling = true;
     DeleteAllItems();
-    const wxTreeItemId root = AddRoot("Project");
+    const wxTreeItemId root = AddRoot(Tr("Project"));
     Freeze();
     InsertSubtree(root, m_doc.Drivers());
     Thaw();
@@ -171,7 +172,7 @@ void CGroupView::UpdateDriverImages()
     Refresh();
 }
 
-void CGroupView::OnUpdate(IDocObserver*, int hint, const DocUpdate& record)
+void CGroupView::OnUpdate(IDocObserver*, DocHint hint, const DocUpdate& record)
 {
     CTreeNode* node = record.node;
     switch (DecideTreeHint(hint)) {

@@ -11,6 +11,7 @@
 #include "ui/FrameDocument.h"
 #include "ui/RecordClipboard.h"
 #include "ui/RecentFiles.h"
+#include "ui/Translate.h"
 #include "ui/WindowPlacement.h"
 #include "ui/WxText.h"
 
@@ -53,7 +54,7 @@ bool IsFrameCommand(int wxId)
 } // namespace
 
 CMainFrame::CMainFrame()
-    : wxFrame(nullptr, wxID_ANY, ToWx(LoadResString(57344)), wxDefaultPosition, wxDefaultSize,
+    : wxFrame(nullptr, wxID_ANY, ToWx(LoadResString(IDS_VELMORA)), wxDefaultPosition, wxDefaultSize,
               wxDEFAULT_FRAME_STYLE)
 {
     const wxRect screen = wxDisplay(0u).GetClientArea();
@@ -83,99 +84,99 @@ CMainFrame::~CMainFrame()
 void CMainFrame::CreateMenu()
 {
     auto* file = new wxMenu;
-    file->Append(WxIdOfCommand(ID_FILE_NEW), "&New\tCtrl+N");
-    file->Append(WxIdOfCommand(ID_FILE_OPEN), "&Open...\tCtrl+O");
-    file->Append(WxIdOfCommand(ID_FILE_SAVE), "&Save\tCtrl+S");
-    file->Append(WxIdOfCommand(ID_FILE_SAVE_AS), "Save &As...");
+    file->Append(WxIdOfCommand(ID_FILE_NEW), Tr("&New\tCtrl+N"));
+    file->Append(WxIdOfCommand(ID_FILE_OPEN), Tr("&Open...\tCtrl+O"));
+    file->Append(WxIdOfCommand(ID_FILE_SAVE), Tr("&Save\tCtrl+S"));
+    file->Append(WxIdOfCommand(ID_FILE_SAVE_AS), Tr("Save &As..."));
     file->AppendSeparator();
-    file->Append(WxIdOfCommand(ID_FILE_MRU_FIRST), "Recent File");
+    file->Append(WxIdOfCommand(ID_FILE_MRU_FIRST), Tr("Recent File"));
     file->AppendSeparator();
-    file->Append(WxIdOfCommand(ID_APP_EXIT), "E&xit");
+    file->Append(WxIdOfCommand(ID_APP_EXIT), Tr("E&xit"));
     m_fileMenu = file;
 
     auto* edit = new wxMenu;
-    edit->Append(WxIdOfCommand(ID_EDIT_NEW_DRIVER), "New &Driver...");
-    edit->Append(WxIdOfCommand(ID_EDIT_NEW_CHANNEL), "New &Channel...");
-    edit->Append(WxIdOfCommand(ID_EDIT_NEW_DEVICE), "New De&vice...");
-    edit->Append(WxIdOfCommand(ID_EDIT_NEW_GROUP), "New &Group...");
-    edit->Append(WxIdOfCommand(ID_EDIT_NEW_TAG), "New &Tag...");
+    edit->Append(WxIdOfCommand(ID_EDIT_NEW_DRIVER), Tr("New &Driver..."));
+    edit->Append(WxIdOfCommand(ID_EDIT_NEW_CHANNEL), Tr("New &Channel..."));
+    edit->Append(WxIdOfCommand(ID_EDIT_NEW_DEVICE), Tr("New De&vice..."));
+    edit->Append(WxIdOfCommand(ID_EDIT_NEW_GROUP), Tr("New &Group..."));
+    edit->Append(WxIdOfCommand(ID_EDIT_NEW_TAG), Tr("New &Tag..."));
     edit->AppendSeparator();
-    edit->Append(WxIdOfCommand(ID_EDIT_CUT), "Cu&t\tCtrl+X");
-    edit->Append(WxIdOfCommand(ID_EDIT_COPY), "&Copy\tCtrl+C");
-    edit->Append(WxIdOfCommand(ID_EDIT_PASTE), "&Paste\tCtrl+V");
-    edit->Append(WxIdOfCommand(ID_EDIT_DELETE), "De&lete\tDel");
+    edit->Append(WxIdOfCommand(ID_EDIT_CUT), Tr("Cu&t\tCtrl+X"));
+    edit->Append(WxIdOfCommand(ID_EDIT_COPY), Tr("&Copy\tCtrl+C"));
+    edit->Append(WxIdOfCommand(ID_EDIT_PASTE), Tr("&Paste\tCtrl+V"));
+    edit->Append(WxIdOfCommand(ID_EDIT_DELETE), Tr("De&lete\tDel"));
     edit->AppendSeparator();
-    edit->Append(WxIdOfCommand(ID_EDIT_PROPERTIES), "P&roperties...");
+    edit->Append(WxIdOfCommand(ID_EDIT_PROPERTIES), Tr("P&roperties..."));
 
     auto* frameMode = new wxMenu;
-    frameMode->AppendCheckItem(WxIdOfCommand(ID_VIEW_FRAME_HEX), "&HEX");
-    frameMode->AppendCheckItem(WxIdOfCommand(ID_VIEW_FRAME_ASCII), "&ASCII");
+    frameMode->AppendCheckItem(WxIdOfCommand(ID_VIEW_FRAME_HEX), Tr("&HEX"));
+    frameMode->AppendCheckItem(WxIdOfCommand(ID_VIEW_FRAME_ASCII), Tr("&ASCII"));
     auto* view = new wxMenu;
-    view->Append(WxIdOfCommand(ID_VIEW_UPDATE_INTERVAL), "Item &Update Interval...");
-    view->Append(WxIdOfCommand(ID_VIEW_INTERNAL_TAG), "&Internal Tag...");
-    view->Append(WxIdOfCommand(ID_VIEW_JS_SCRIPT_EDITOR), "&JS Script Editor...");
+    view->Append(WxIdOfCommand(ID_VIEW_UPDATE_INTERVAL), Tr("Item &Update Interval..."));
+    view->Append(WxIdOfCommand(ID_VIEW_INTERNAL_TAG), Tr("&Internal Tag..."));
+    view->Append(WxIdOfCommand(ID_VIEW_JS_SCRIPT_EDITOR), Tr("&JS Script Editor..."));
     view->AppendSeparator();
-    view->Append(WxIdOfCommand(ID_VIEW_CLEAR_MESSAGES), "&Clear Messages");
-    view->AppendCheckItem(WxIdOfCommand(ID_VIEW_LOG_ERRORS_ONLY), "Log &Errors Only");
-    view->Append(WxIdOfCommand(ID_VIEW_SAVE_LOG), "&Save Log...");
-    view->AppendSubMenu(frameMode, "&Frame Display Mode");
+    view->Append(WxIdOfCommand(ID_VIEW_CLEAR_MESSAGES), Tr("&Clear Messages"));
+    view->AppendCheckItem(WxIdOfCommand(ID_VIEW_LOG_ERRORS_ONLY), Tr("Log &Errors Only"));
+    view->Append(WxIdOfCommand(ID_VIEW_SAVE_LOG), Tr("&Save Log..."));
+    view->AppendSubMenu(frameMode, Tr("&Frame Display Mode"));
     view->AppendSeparator();
-    view->Append(WxIdOfCommand(ID_VIEW_LANGUAGE_SETTING), "&Language Setting...");
+    view->Append(WxIdOfCommand(ID_VIEW_LANGUAGE_SETTING), Tr("&Language Setting..."));
     view->AppendSeparator();
-    view->AppendCheckItem(WxIdOfCommand(ID_VIEW_TOOLBAR), "&Toolbar");
-    view->AppendCheckItem(WxIdOfCommand(ID_VIEW_STATUS_BAR), "Status &Bar");
+    view->AppendCheckItem(WxIdOfCommand(ID_VIEW_TOOLBAR), Tr("&Toolbar"));
+    view->AppendCheckItem(WxIdOfCommand(ID_VIEW_STATUS_BAR), Tr("Status &Bar"));
 
     auto* mode = new wxMenu;
-    mode->AppendCheckItem(WxIdOfCommand(ID_TOOLS_MONITOR_LOCAL), "&Local PC");
-    mode->AppendCheckItem(WxIdOfCommand(ID_TOOLS_MONITOR_REMOTE), "&Remote GateWay");
+    mode->AppendCheckItem(WxIdOfCommand(ID_TOOLS_MONITOR_LOCAL), Tr("&Local PC"));
+    mode->AppendCheckItem(WxIdOfCommand(ID_TOOLS_MONITOR_REMOTE), Tr("&Remote GateWay"));
     auto* device = new wxMenu;
-    device->Append(WxIdOfCommand(ID_TOOLS_EXPORT_EXCEL), "&Export EXCEL...");
-    device->Append(WxIdOfCommand(ID_TOOLS_IMPORT_EXCEL), "&Import EXCEL...");
+    device->Append(WxIdOfCommand(ID_TOOLS_EXPORT_EXCEL), Tr("&Export EXCEL..."));
+    device->Append(WxIdOfCommand(ID_TOOLS_IMPORT_EXCEL), Tr("&Import EXCEL..."));
     auto* group = new wxMenu;
-    group->Append(WxIdOfCommand(ID_TOOLS_EXPORT_EXCEL), "&Export EXCEL...");
-    group->Append(WxIdOfCommand(ID_TOOLS_IMPORT_EXCEL), "&Import EXCEL...");
+    group->Append(WxIdOfCommand(ID_TOOLS_EXPORT_EXCEL), Tr("&Export EXCEL..."));
+    group->Append(WxIdOfCommand(ID_TOOLS_IMPORT_EXCEL), Tr("&Import EXCEL..."));
     auto* tag = new wxMenu;
-    tag->Append(WxIdOfCommand(ID_TOOLS_SET0), "Set &0");
-    tag->Append(WxIdOfCommand(ID_TOOLS_SET1), "Set &1");
-    tag->Append(WxIdOfCommand(ID_TOOLS_SET_VALUE), "Set &Value...");
+    tag->Append(WxIdOfCommand(ID_TOOLS_SET0), Tr("Set &0"));
+    tag->Append(WxIdOfCommand(ID_TOOLS_SET1), Tr("Set &1"));
+    tag->Append(WxIdOfCommand(ID_TOOLS_SET_VALUE), Tr("Set &Value..."));
     auto* tools = new wxMenu;
-    tools->AppendSubMenu(mode, "&Monitor Mode");
+    tools->AppendSubMenu(mode, Tr("&Monitor Mode"));
     tools->AppendSeparator();
-    tools->Append(WxIdOfCommand(ID_TOOLS_START_MONITOR), "&Start Monitor");
-    tools->Append(WxIdOfCommand(ID_TOOLS_STOP_MONITOR), "S&top Monitor");
+    tools->Append(WxIdOfCommand(ID_TOOLS_START_MONITOR), Tr("&Start Monitor"));
+    tools->Append(WxIdOfCommand(ID_TOOLS_STOP_MONITOR), Tr("S&top Monitor"));
     tools->AppendSeparator();
-    tools->AppendSubMenu(device, "&Device");
-    tools->AppendSubMenu(group, "&Group");
-    tools->AppendSubMenu(tag, "T&ag");
+    tools->AppendSubMenu(device, Tr("&Device"));
+    tools->AppendSubMenu(group, Tr("&Group"));
+    tools->AppendSubMenu(tag, Tr("T&ag"));
 
     auto* modbus = new wxMenu;
-    modbus->Append(WxIdOfCommand(ID_MODBUS_TCP_SETTING), "Modbus &TCP Setting...");
-    modbus->Append(WxIdOfCommand(ID_MODBUS_RTU_SETTING), "Modbus &RTU Setting...");
+    modbus->Append(WxIdOfCommand(ID_MODBUS_TCP_SETTING), Tr("Modbus &TCP Setting..."));
+    modbus->Append(WxIdOfCommand(ID_MODBUS_RTU_SETTING), Tr("Modbus &RTU Setting..."));
 
     auto* web = new wxMenu;
-    web->Append(WxIdOfCommand(ID_WEB_SERVER), "&Web Server...", ToWx(LoadResString(32785)));
+    web->Append(WxIdOfCommand(ID_WEB_SERVER), Tr("&Web Server..."), ToWx(LoadResString(IDS_LOCAL_WEB_SERVER_SETTING)));
 
     auto* gateway = new wxMenu;
-    gateway->Append(WxIdOfCommand(ID_GATEWAY_SETTING), "&Setting...");
-    gateway->Append(WxIdOfCommand(ID_GATEWAY_DOWNLOAD), "&Download...");
-    gateway->Append(WxIdOfCommand(ID_GATEWAY_UPLOAD), "&Upload...");
+    gateway->Append(WxIdOfCommand(ID_GATEWAY_SETTING), Tr("&Setting..."));
+    gateway->Append(WxIdOfCommand(ID_GATEWAY_DOWNLOAD), Tr("&Download..."));
+    gateway->Append(WxIdOfCommand(ID_GATEWAY_UPLOAD), Tr("&Upload..."));
 
     auto* help = new wxMenu;
-    help->Append(WxIdOfCommand(ID_HELP_CONTENTS), "&Help Contents");
-    help->Append(WxIdOfCommand(ID_HELP_RELEASE_NOTE), "&Release Note...");
-    help->Append(WxIdOfCommand(ID_HELP_COMMUNICATION_MANUAL), "&Communication Manual...");
+    help->Append(WxIdOfCommand(ID_HELP_CONTENTS), Tr("&Help Contents"));
+    help->Append(WxIdOfCommand(ID_HELP_RELEASE_NOTE), Tr("&Release Note..."));
+    help->Append(WxIdOfCommand(ID_HELP_COMMUNICATION_MANUAL), Tr("&Communication Manual..."));
     help->AppendSeparator();
-    help->Append(WxIdOfCommand(ID_APP_ABOUT), "&About Velmora...");
+    help->Append(WxIdOfCommand(ID_APP_ABOUT), Tr("&About Velmora..."));
 
     auto* bar = new wxMenuBar;
-    bar->Append(file, "&File");
-    bar->Append(edit, "&Edit");
-    bar->Append(view, "&View");
-    bar->Append(tools, "&Tools");
-    bar->Append(modbus, "&Modbus Server");
-    bar->Append(web, "&Web Server");
-    bar->Append(gateway, "&Gateway");
-    bar->Append(help, "&Help");
+    bar->Append(file, Tr("&File"));
+    bar->Append(edit, Tr("&Edit"));
+    bar->Append(view, Tr("&View"));
+    bar->Append(tools, Tr("&Tools"));
+    bar->Append(modbus, Tr("&Modbus Server"));
+    bar->Append(web, Tr("&Web Server"));
+    bar->Append(gateway, Tr("&Gateway"));
+    bar->Append(help, Tr("&Help"));
     SetMenuBar(bar);
 
     // The second keys of the clipboard commands, undo, and the pane keys.
@@ -227,14 +228,15 @@ void CMainFrame::CreateBars()
         if (b.id == 0)
             toolbar->AddSeparator();
         else
-            toolbar->AddTool(WxIdOfCommand(b.id), b.tip, wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(16, 16)), b.tip);
+            toolbar->AddTool(WxIdOfCommand(b.id), Tr(b.tip), wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(16, 16)),
+                             Tr(b.tip));
     }
     toolbar->Realize();
 
     wxStatusBar* status = CreateStatusBar(kStatusPanes);
     status->SetStatusWidths(kStatusPanes, kStatusWidths);
     status->Bind(wxEVT_LEFT_DCLICK, &CMainFrame::OnStatusDoubleClick, this);
-    SetStatusText(ToWx(LoadResString(57345)), 0);
+    SetStatusText(ToWx(LoadResString(IDS_READY)), 0);
     UpdateStatusPanes(true);
 }
 
@@ -307,7 +309,7 @@ void CMainFrame::SetWorkerHooks(std::function<void()> start, std::function<void(
 void CMainFrame::UpdateTitle()
 {
     const std::string doc = m_document != nullptr ? m_document->Title() : std::string("Untitled");
-    const wxString title = ToWx(doc + " - " + LoadResString(57344));
+    const wxString title = ToWx(doc + " - " + LoadResString(IDS_VELMORA));
     if (GetTitle() != title)
         SetTitle(title);
 }
@@ -446,13 +448,13 @@ bool CMainFrame::ExecuteOwnCommand(int id)
         Close();
         return true;
     case ID_HELP_CONTENTS:
-        OpenHelpDocument(123);
+        OpenHelpDocument(IDS_VELMORA_EN_PDF);
         return true;
     case ID_HELP_RELEASE_NOTE:
-        OpenHelpDocument(124);
+        OpenHelpDocument(IDS_RELEASE_NOTE_EN_PDF);
         return true;
     case ID_HELP_COMMUNICATION_MANUAL:
-        OpenHelpDocument(125);
+        OpenHelpDocument(IDS_COMMUNICATION_MANUAL_EN_PDF);
         return true;
     case ID_VIEW_TOOLBAR:
         GetToolBar()->Show(!GetToolBar()->IsShown());
@@ -470,7 +472,7 @@ bool CMainFrame::ExecuteOwnCommand(int id)
     case ID_TOOLS_MONITOR_REMOTE:
         // The enabling rule keeps these off while monitoring; the check here covers a stale menu.
         if (!g_bMonitoring)
-            g_nMonitorMode = id == ID_TOOLS_MONITOR_LOCAL ? 1 : 0;
+            g_nMonitorMode = id == ID_TOOLS_MONITOR_LOCAL ? MONITOR_LOCAL : MONITOR_REMOTE;
         return true;
     default:
         return false;
@@ -603,7 +605,7 @@ void CMainFrame::FillRecentFiles(wxMenu* fileMenu)
     if (position < 0)
         return;
     if (m_recent == nullptr || m_recent->Files().empty()) {
-        fileMenu->Insert(static_cast<size_t>(position), WxIdOfCommand(ID_FILE_MRU_FIRST), "Recent File");
+        fileMenu->Insert(static_cast<size_t>(position), WxIdOfCommand(ID_FILE_MRU_FIRST), Tr("Recent File"));
         return;
     }
     int n = 0;
@@ -634,11 +636,11 @@ void CMainFrame::UpdateStatusPanes(bool force)
     const int total = g_nTotalItems;
     if (force || total != m_shownTotalItems) {
         m_shownTotalItems = total;
-        SetPaneTextFit(1, ToWx(FormatText(LoadResString(104), {IntToText(total)})));
+        SetPaneTextFit(1, ToWx(FormatText(LoadResString(IDS_TOTAL_ITEMS), {IntToText(total)})));
     }
     if (force) {
-        SetPaneTextFit(2, ToWx(FormatText(LoadResString(131), {IntToText(kValidItemsLimit)})));
-        SetPaneTextFit(3, ToWx(LoadResString(105)));
+        SetPaneTextFit(2, ToWx(FormatText(LoadResString(IDS_VALID_ITEMS), {IntToText(kValidItemsLimit)})));
+        SetPaneTextFit(3, ToWx(LoadResString(IDS_VELMORA_MODBUS_GATEWAY_CONFIGURATION_AND_MONITORING)));
     }
 }
 
@@ -654,7 +656,7 @@ bool CMainFrame::ToggleMonitorMode()
     // Switching under a running monitor would change its target mid-run.
     if (g_bMonitoring)
         return false;
-    g_nMonitorMode = g_nMonitorMode == 1 ? 0 : 1;
+    g_nMonitorMode = g_nMonitorMode == MONITOR_LOCAL ? MONITOR_REMOTE : MONITOR_LOCAL;
     return true;
 }
 
@@ -668,7 +670,7 @@ void CMainFrame::OnStatusDoubleClick(wxMouseEvent& event)
 
 // ----- help, files, close
 
-void CMainFrame::OpenHelpDocument(unsigned stringId)
+void CMainFrame::OpenHelpDocument(StringId stringId)
 {
     wxBusyCursor wait;
     const std::string path = HelpDocumentPath(LoadResString(stringId));

@@ -3,6 +3,7 @@
 // its behaviour.
 #pragma once
 
+#include "model/StringIds.h"
 #include "ui/CommandEnabling.h"
 
 #include <wx/frame.h>
@@ -79,7 +80,7 @@ private:
     void FillRecentFiles(wxMenu* fileMenu);
     void UpdateStatusPanes(bool force);
     void SetPaneTextFit(int pane, const wxString& text);
-    void OpenHelpDocument(unsigned stringId);
+    void OpenHelpDocument(StringId stringId);
     bool HandlesOwnCommand(int id) const;
     bool ExecuteOwnCommand(int id);
     bool IsHandled(int id) const;

@@ -89,7 +89,7 @@ CMainFrame* CProjectSession::CreateFrame()
     wxWeakRef<CMainFrame> weakFrame(frame);
     m_gateway->SetShowStatus([weakFrame](const std::string& text) {
         if (weakFrame)
-            weakFrame->SetStatusText(text.empty() ? ToWx(LoadResString(57345)) : ToWx(text), 0);
+            weakFrame->SetStatusText(text.empty() ? ToWx(LoadResString(IDS_READY)) : ToWx(text), 0);
     });
     frame->SetWorkerHooks([this] { m_writeQueue.Start(); }, [this] { m_writeQueue.Stop(); });
     return frame;

@@ -1,6 +1,7 @@
 #include "ui/TagColumns.h"
 
 #include "model/TagItem.h"
+#include "model/StringTable.h"
 #include "platform/TextUtil.h"
 
 #include <unicode/ucol.h>
@@ -13,7 +14,10 @@
 
 namespace {
 
-constexpr unsigned kTitles[kTagColumnCount] = {10000, 10002, 10003, 10008, 10001, 10005, 10004, 102, 103, 10006, 10009};
+constexpr StringId kTitles[kTagColumnCount] = {IDS_ITEM_ID,   IDS_REGISTER_TYPE,        IDS_REGISTER_ADDRESS,
+                                               IDS_DATATYPE,  IDS_VALUE,                IDS_QUALITY,
+                                               IDS_TIMESTAMP, IDS_MODBUS_REGISTER_TYPE, IDS_MODBUS_REGISTER_ADDRESS,
+                                               IDS_UPDATE_COUNT, IDS_DESCRIPTION};
 constexpr int kWidthsAtCreation[kTagColumnCount] = {120, 120, 80, 80, 80, 80, 100, 120, 120, 80, 120};
 constexpr int kWidthsAfterLanguage[kTagColumnCount] = {120, 80, 80, 120, 80, 100, 80, 80, 80, 80, 120};
 
@@ -65,7 +69,7 @@ int Sign(int v)
 
 unsigned TagColumnTitleId(int column)
 {
-    return column >= 0 && column < kTagColumnCount ? kTitles[column] : 0;
+    return column >= 0 && column < kTagColumnCount ? static_cast<unsigned>(kTitles[column]) : 0u;
 }
 
 int TagColumnDefaultWidth(int column, bool afterLanguageChange)

@@ -163,7 +163,7 @@ bool CTagView::ListsUnder(const CTreeNode* node) const
     return false;
 }
 
-void CTagView::OnUpdate(IDocObserver*, int hint, const DocUpdate& record)
+void CTagView::OnUpdate(IDocObserver*, DocHint hint, const DocUpdate& record)
 {
     wxBusyCursor wait;
     switch (hint) {

@@ -51,9 +51,9 @@ public:
     // (the application refreshes the endpoint from the profile there).
     void SetBeforeTick(std::function<void()> hook) { m_beforeTick = std::move(hook); }
 
-    // IDocObserver: the select, clear and tags-added hints fill the list; hint 1062 starts a
-    // new monitoring session; removal hints of the listed node or an ancestor clear the list.
-    void OnUpdate(IDocObserver* sender, int hint, const DocUpdate& record) override;
+    // IDocObserver: the select, clear and tags-added hints fill the list; HINT_MONITORING starts
+    // a new monitoring session; removal hints of the listed node or an ancestor clear the list.
+    void OnUpdate(IDocObserver* sender, DocHint hint, const DocUpdate& record) override;
 
     // ICommandTarget: the tag-list commands on the selected and listed tags.
     bool HandlesCommand(int id) const override;

@@ -75,7 +75,7 @@ bool CutTreeNode(CDoc& doc, CTreeNode* node, IRecordClipboard& clipboard)
 
 namespace {
 
-void Announce(CDoc& doc, STreePaste& outcome, int hint, CTreeNode* record)
+void Announce(CDoc& doc, STreePaste& outcome, DocHint hint, CTreeNode* record)
 {
     outcome.hint = hint;
     outcome.record = record;
@@ -113,7 +113,7 @@ STreePaste PasteIntoTree(CDoc& doc, CTreeNode* target, IRecordClipboard& clipboa
             return outcome;
         if (doc.DriverTypeExists(read.m_value->PluginName)) {
             outcome.refused = true;
-            UserInterface().ShowMessage(LoadResString(IDS_DRIVER_TYPE_EXISTS), UiIcon::Information);
+            UserInterface().ShowMessage(LoadResString(IDS_THE_DRIVER_TYPE_IS_ALREADY_EXIST), UiIcon::Information);
             return outcome;
         }
         CDriver* driver = read.m_value.release();

@@ -9,6 +9,7 @@
 #include "ui/MainFrame.h"
 #include "ui/ProjectSession.h"
 #include "ui/StartupProject.h"
+#include "ui/Translate.h"
 #include "ui/WxDocDialogs.h"
 #include "ui/WxText.h"
 #include "ui/WxUserInterface.h"
@@ -38,7 +39,7 @@ CVelmoraApp::~CVelmoraApp() = default;
 
 bool CVelmoraApp::OnInit()
 {
-    SetAppName(ToWx(LoadResString(57344)));
+    SetAppName(ToWx(LoadResString(IDS_VELMORA)));
     SetVendorName("Velmora-Orvane");
 
     m_profile = std::make_unique<CProfile>(CProfile::DefaultPath());
@@ -154,9 +155,9 @@ bool CVelmoraApp::ExecuteCommand(int id)
 void CVelmoraApp::ShowAbout()
 {
     wxAboutDialogInfo info;
-    info.SetName(ToWx(LoadResString(57344)));
-    info.SetVersion("Version 1.0");
-    info.SetDescription(ToWx("Build: " + BuildDate() + "(Unicode)"));
+    info.SetName(ToWx(LoadResString(IDS_VELMORA)));
+    info.SetVersion(Tr("Version 1.0"));
+    info.SetDescription(Tr("Build: ") + ToWx(BuildDate() + "(Unicode)"));
     info.SetWebSite("https://velmora-orvane.example/", "Velmora-Orvane");
     wxAboutBox(info, m_frame);
 }

@@ -1,5 +1,6 @@
 #include "ui/WxDocDialogs.h"
 
+#include "ui/Translate.h"
 #include "ui/WxText.h"
 
 #include <wx/app.h>
@@ -12,13 +13,13 @@ constexpr const char* kProjectFilter = "Velmora Files (*.vmp)|*.vmp";
 
 std::string AskProjectOpenPath(wxWindow* owner)
 {
-    return FromWx(wxFileSelector("Open", wxEmptyString, wxEmptyString, "vmp", kProjectFilter,
+    return FromWx(wxFileSelector(Tr("Open"), wxEmptyString, wxEmptyString, "vmp", Tr(kProjectFilter),
                                  wxFD_OPEN | wxFD_FILE_MUST_EXIST, owner));
 }
 
 std::string AskProjectSavePath(wxWindow* owner, const std::string& current)
 {
-    return FromWx(wxFileSelector("Save As", wxEmptyString, ToWx(current), "vmp", kProjectFilter,
+    return FromWx(wxFileSelector(Tr("Save As"), wxEmptyString, ToWx(current), "vmp", Tr(kProjectFilter),
                                  wxFD_SAVE | wxFD_OVERWRITE_PROMPT, owner));
 }
 

@@ -27,7 +27,7 @@ long IconStyle(UiIcon icon)
 
 wxString Caption()
 {
-    return ToWx(LoadResString(57344));
+    return ToWx(LoadResString(IDS_VELMORA));
 }
 
 } // namespace

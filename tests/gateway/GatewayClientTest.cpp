@@ -1,5 +1,7 @@
 #include "LoopbackPeers.h"
+#include "support/GatewayCalls.h"
 #include "support/GatewayRequests.h"
+#include "support/ScratchDir.h"
 
 #include "gateway/GatewayClient.h"
 
@@ -201,13 +203,12 @@ TEST(GatewayClientWire, LenientResponsesAreRead)
     for (const std::string& envelope : cases) {
         SCOPED_TRACE(envelope);
         CCannedPeer peer(HttpAnswer("HTTP/1.1 200 OK", kSoap12, kXmlDecl + envelope));
-        CGatewayCall call(LoopbackEndpoint(peer.Port()), "GetFirmWareInfo");
-        _GetFirmWareInfo request;
-        _GetFirmWareInfoResponse response;
-        ASSERT_EQ(0, call.Proxy().GetFirmWareInfo(nullptr, nullptr, &request, response));
-        ASSERT_NE(nullptr, response.GetFirmWareInfoResult);
-        ASSERT_NE(nullptr, response.GetFirmWareInfoResult->Name);
-        EXPECT_STREQ("VGW-\xC3\x9C", response.GetFirmWareInfoResult->Name);
+        const CServiceCall call(LoopbackEndpoint(peer.Port()), "GetFirmWareInfo", &XmlDaWebServiceProxy::GetFirmWareInfo);
+        ASSERT_EQ(0, call.Status());
+        const auto* info = call.Reply().GetFirmWareInfoResult;
+        ASSERT_NE(nullptr, info);
+        ASSERT_NE(nullptr, info->Name);
+        EXPECT_STREQ("VGW-\xC3\x9C", info->Name);
     }
 }
 
@@ -230,11 +231,9 @@ TEST(GatewayRecords, ProjectTreeIsReadAsReceived)
         "</Groups></Device></Devices></Channel></Channels></Driver>"
         "<Vars><Tag ItemID=\"$Status\"/></Vars><Driver Name=\"D2\"/><Vars><Tag ItemID=\"ignored\"/></Vars>"
         "<script language=\"JavaScript\"><js>var a = 1 &lt; 2;</js></script>"));
-    CGatewayCall call(LoopbackEndpoint(peer.Port()), "GetConfigFile");
-    _GetConfigFile request;
-    _GetConfigFileResponse response;
-    ASSERT_EQ(0, call.Proxy().GetConfigFile(nullptr, nullptr, &request, response));
-    const CRoot* root = response.GetConfigFileResult;
+    const CServiceCall call(LoopbackEndpoint(peer.Port()), "GetConfigFile", &XmlDaWebServiceProxy::GetConfigFile);
+    ASSERT_EQ(0, call.Status());
+    const CRoot* root = call.Reply().GetConfigFileResult;
     ASSERT_NE(nullptr, root);
     EXPECT_EQ(1, root->WhichPort);
     EXPECT_EQ(7u, root->DeviceID);
@@ -268,10 +267,8 @@ TEST(GatewayRecords, UnreadableScalarFailsTheCall)
     for (const char* root : {"ComPort=\"256\">", "Port=\"12x\">", "EnablePort=\"yes\">"}) {
         SCOPED_TRACE(root);
         CCannedPeer peer(ConfigFileAnswer(root));
-        CGatewayCall call(LoopbackEndpoint(peer.Port()), "GetConfigFile");
-        _GetConfigFile request;
-        _GetConfigFileResponse response;
-        EXPECT_NE(0, call.Proxy().GetConfigFile(nullptr, nullptr, &request, response));
+        const CServiceCall call(LoopbackEndpoint(peer.Port()), "GetConfigFile", &XmlDaWebServiceProxy::GetConfigFile);
+        EXPECT_NE(0, call.Status());
     }
 }
 
@@ -306,9 +303,8 @@ TEST(GatewayEndpoint, UrlByModeAndWhichPort)
 
 TEST(GatewayEndpoint, SettingsFromProfileWithShortDefaults)
 {
-    const std::string path = ::testing::TempDir() + "gateway_endpoint_profile.ini";
-    std::remove(path.c_str());
-    CProfile profile(path);
+    const CScratchDir scratch("velmora-endpoint");
+    CProfile profile(scratch.File("Velmora.ini"));
     CGatewayEndpoint fresh = ReadGatewayEndpoint(profile, GatewayMode::Remote, 2);
     EXPECT_EQ("192.168.1.88", fresh.m_strRemoteAddress);
     EXPECT_GT(fresh.m_nConnectTimeoutMs, 0);
@@ -326,7 +322,6 @@ TEST(GatewayEndpoint, SettingsFromProfileWithShortDefaults)
     EXPECT_EQ(250, set.m_nReceiveTimeoutMs);
     EXPECT_EQ(fresh.m_nConnectTimeoutMs, set.m_nConnectTimeoutMs);
     EXPECT_EQ(fresh.m_nSendTimeoutMs, set.m_nSendTimeoutMs);
-    std::remove(path.c_str());
 }
 
 // Names and values beyond ASCII (non-BMP included) and XML's special characters travel as they
@@ -406,27 +401,20 @@ TEST(GatewayService, ProjectTreeAndCommandsReachTheCaller)
     CServing<CTestGatewayService> service;
     const CGatewayEndpoint endpoint = LoopbackEndpoint(service.Port());
     {
-        CGatewayCall call(endpoint, "GetConfigFile");
-        _GetConfigFile request;
-        _GetConfigFileResponse response;
-        ASSERT_EQ(0, call.Proxy().GetConfigFile(nullptr, nullptr, &request, response));
-        ASSERT_NE(nullptr, response.GetConfigFileResult);
-        EXPECT_EQ(1, response.GetConfigFileResult->WhichPort);
-        ASSERT_EQ(1u, response.GetConfigFileResult->Driver_.size());
-        EXPECT_STREQ("Modbus\xC3\xA9", response.GetConfigFileResult->Driver_[0]->Name);
+        const CServiceCall call(endpoint, "GetConfigFile", &XmlDaWebServiceProxy::GetConfigFile);
+        ASSERT_EQ(0, call.Status());
+        const CRoot* root = call.Reply().GetConfigFileResult;
+        ASSERT_NE(nullptr, root);
+        EXPECT_EQ(1, root->WhichPort);
+        ASSERT_EQ(1u, root->Driver_.size());
+        EXPECT_STREQ("Modbus\xC3\xA9", root->Driver_[0]->Name);
     }
     {
-        CGatewayCall call(endpoint, "SetCommand");
-        _SetCommand request;
-        _SetCommandResponse response;
-        EXPECT_EQ(0, call.Proxy().SetCommand(nullptr, nullptr, &request, response));
+        EXPECT_EQ(0, CServiceCall(endpoint, "SetCommand", &XmlDaWebServiceProxy::SetCommand).Status());
     }
     {
         // An operation the service does not provide ends in a fault, hence a failure.
-        CGatewayCall call(endpoint, "GetMemoryInfo");
-        _GetMemoryInfo request;
-        _GetMemoryInfoResponse response;
-        EXPECT_NE(0, call.Proxy().GetMemoryInfo(nullptr, nullptr, &request, response));
+        EXPECT_NE(0, CServiceCall(endpoint, "GetMemoryInfo", &XmlDaWebServiceProxy::GetMemoryInfo).Status());
     }
 }
 

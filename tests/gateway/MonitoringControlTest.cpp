@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 class CHintCounter : public IDocObserver {
 public:
-    void OnUpdate(IDocObserver*, int hint, const DocUpdate&) override { m_count += hint == HINT_MONITORING; }
+    void OnUpdate(IDocObserver*, DocHint hint, const DocUpdate&) override { m_count += hint == HINT_MONITORING; }
     int m_count = 0;
 };
 
@@ -59,7 +59,7 @@ protected:
         fs::remove_all(m_dir);
         fs::create_directories(m_dir / "program");
         SetProgramDirectory((m_dir / "program").string());
-        g_nMonitorMode = 0;
+        g_nMonitorMode = MONITOR_REMOTE;
         g_bMonitoring = false;
         m_doc.Subscribe(&m_hints);
         m_doc.SetRuntimeStopCommand([this] {
@@ -73,7 +73,7 @@ protected:
         m_doc.LocalRuntime().Stop();
         m_doc.Unsubscribe(&m_hints);
         g_bMonitoring = false;
-        g_nMonitorMode = 0;
+        g_nMonitorMode = MONITOR_REMOTE;
         SetProgramDirectory({});
         fs::remove_all(m_dir);
     }

@@ -15,12 +15,12 @@ namespace {
 class CHintRecorder : public IDocObserver {
 public:
     struct Seen {
-        int hint;
+        DocHint hint;
         CTreeNode* node;
         bool attached;  // the node was already in its parent's children
         std::size_t tags;
     };
-    void OnUpdate(IDocObserver*, int hint, const DocUpdate& record) override
+    void OnUpdate(IDocObserver*, DocHint hint, const DocUpdate& record) override
     {
         bool attached = false;
         if (record.node) {
@@ -30,9 +30,9 @@ public:
         }
         m_seen.push_back({hint, record.node, attached, record.tags.size()});
     }
-    std::vector<int> Hints() const
+    std::vector<DocHint> Hints() const
     {
-        std::vector<int> hints;
+        std::vector<DocHint> hints;
         for (const Seen& seen : m_seen)
             hints.push_back(seen.hint);
         return hints;
@@ -133,7 +133,7 @@ protected:
     }
 
     CShippedProgramDirectory m_programDirectory;
-    CRecordingSink m_sink;
+    RecordingSink m_sink;
     CScratchDir m_dir;
     CDoc m_doc;
     CFakeDialogs m_dialogs;
@@ -162,7 +162,8 @@ TEST_F(Doc, EditOperationsSendTheirHintsInOrder)
     ASSERT_NE(tag, nullptr);
     EXPECT_EQ(m_doc.SlaveTable().GetTagHandle(3, 4), tag);  // relinked after the dialog
 
-    const std::vector<int> expected = {1000, 1010, 1020, 1030, 1032, 1040};
+    const std::vector<DocHint> expected = {HINT_NEW_DRIVER, HINT_NEW_CHANNEL, HINT_NEW_DEVICE,
+                                           HINT_NEW_GROUP,  HINT_SELECT_GROUP, HINT_TAGS_ADDED};
     EXPECT_EQ(m_hints.Hints(), expected);
     // New drivers are announced after they joined the tree, new channels, devices and groups
     // before.
@@ -203,7 +204,8 @@ TEST_F(Doc, RemovalsSendTheirHintsBeforeTheRecordGoes)
     m_doc.RemoveDevice(m_device);
     m_doc.RemoveChannel(m_channel);
     EXPECT_TRUE(m_doc.RemoveDriver(m_driver));
-    const std::vector<int> expected = {1032, 1031, 1021, 1013, 1003};
+    const std::vector<DocHint> expected = {HINT_SELECT_GROUP, HINT_REMOVE_GROUP, HINT_REMOVE_DEVICE,
+                                           HINT_REMOVE_CHANNEL, HINT_REMOVE_DRIVER};
     EXPECT_EQ(m_hints.Hints(), expected);
     for (std::size_t i = 1; i < m_hints.m_seen.size(); ++i)
         EXPECT_TRUE(m_hints.m_seen[i].attached) << m_hints.m_seen[i].hint;
@@ -289,7 +291,7 @@ TEST_F(Doc, DeleteContentsStopsMonitoringAndEmptiesTheProject)
     g_bMonitoring = true;
     m_doc.DeleteContents();
     EXPECT_FALSE(g_bMonitoring);
-    const std::vector<int> expected = {1061, 1003};
+    const std::vector<DocHint> expected = {HINT_CONTENTS_DELETED, HINT_REMOVE_DRIVER};
     EXPECT_EQ(m_hints.Hints(), expected);
     EXPECT_TRUE(m_doc.Drivers().IsEmpty());
     EXPECT_TRUE(m_doc.Variables().IsEmpty());
@@ -312,7 +314,7 @@ TEST_F(Doc, AFailedSaveKeepsTheOldFileAndTheModifiedFlag)
     EXPECT_FALSE(m_doc.OnSaveDocument(path));
     EXPECT_EQ(ReadBytes(path), "old contents");
     EXPECT_TRUE(m_doc.IsModified());
-    EXPECT_TRUE(m_sink.HasError(path));
+    EXPECT_TRUE(m_sink.ContainsPart(EVENT_ERROR, path));
 
     m_dialogs.m_savePath = m_dir.File("missing-dir/plant.vmp");
     EXPECT_FALSE(m_doc.DoFileSave());

@@ -1,6 +1,7 @@
 #include "model/EventLog.h"
 #include "model/EventLogModel.h"
 #include "model/LogExport.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,8 @@ TEST(EventLogModel, LongDateTextsAreCutAndInvalidTextIsReplaced)
 
 TEST(EventLogModel, WriteLogFileWritesTheExportBytesAndReportsFailure)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "velmora-log-test.log").string();
+    const CScratchDir scratch("velmora-log");
+    const std::string path = scratch.File("events.log");
     const auto fileBytes = [&] {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});

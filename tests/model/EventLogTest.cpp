@@ -9,23 +9,32 @@
 #include <thread>
 #include <vector>
 
-namespace {
-
-
-} // namespace
-
 TEST(EventLog, WithoutASinkEntriesAreDropped)
 {
-    LogEvent(EVENT_ERROR, "nobody listens");
-    LogEventRes(EVENT_INFO, 147);
+    std::vector<RecordingSink::Entry> heardByOld;
+    {
+        RecordingSink old;
+        LogEvent(EVENT_INFO, "before");
+        UnregisterEventSink(&old);
+        LogEvent(EVENT_ERROR, "nobody listens");
+        LogEventRes(EVENT_INFO, IDS_SUCCEED_TO_LINK_MODBUS_REGISTER);
+        heardByOld = old.Entries();
+    }
+    // Nothing is kept for a sink that registers later, and a withdrawn sink hears nothing more.
+    RecordingSink later;
+    LogEvent(EVENT_INFO, "after");
+    const std::vector<RecordingSink::Entry> before = {{EVENT_INFO, "before"}};
+    const std::vector<RecordingSink::Entry> after = {{EVENT_INFO, "after"}};
+    EXPECT_EQ(heardByOld, before);
+    EXPECT_EQ(later.Entries(), after);
 }
 
 TEST(EventLog, ResourceEntriesCarryTheTableText)
 {
     RecordingSink sink;
     RegisterEventSink(&sink);
-    LogEventRes(EVENT_INFO, 147);
-    LogEventRes(EVENT_ERROR, 999999);  // unknown identifier: empty text
+    LogEventRes(EVENT_INFO, IDS_SUCCEED_TO_LINK_MODBUS_REGISTER);
+    LogEventRes(EVENT_ERROR, static_cast<StringId>(999999));  // unknown identifier: empty text
     UnregisterEventSink(&sink);
     LogEvent(EVENT_INFO, "after");
     auto e = sink.Entries();
@@ -80,9 +89,9 @@ TEST(EventLog, UnregisteringWhileOthersPostNeverReachesAGoneSink)
 
 TEST(StringTable, TranslationsOverrideAndFallBackToEnglish)
 {
-    SetStringCatalog({{147, "Registre Modbus li\xC3\xA9 !"}});
-    EXPECT_EQ(LoadResString(147), "Registre Modbus li\xC3\xA9 !");
-    EXPECT_EQ(LoadResString(176), "VelmoraRunTime is stop!");
+    SetStringCatalog({{IDS_SUCCEED_TO_LINK_MODBUS_REGISTER, "Registre Modbus li\xC3\xA9 !"}});
+    EXPECT_EQ(LoadResString(IDS_SUCCEED_TO_LINK_MODBUS_REGISTER), "Registre Modbus li\xC3\xA9 !");
+    EXPECT_EQ(LoadResString(IDS_VELMORARUNTIME_IS_STOP), "VelmoraRunTime is stop!");
     SetStringCatalog({});
-    EXPECT_EQ(LoadResString(147), "Succeed to link Modbus Register!");
+    EXPECT_EQ(LoadResString(IDS_SUCCEED_TO_LINK_MODBUS_REGISTER), "Succeed to link Modbus Register!");
 }

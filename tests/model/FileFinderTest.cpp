@@ -1,4 +1,5 @@
 #include "model/FileFinder.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +62,8 @@ TEST(FileFinder, AddTrailingSlashAndWildcards)
 
 TEST(FileFinder, FindsMatchingEntriesIgnoringCase)
 {
-    const fs::path dir = fs::path(testing::TempDir()) / "velmora_finder";
-    fs::remove_all(dir);
+    const CScratchDir scratch("velmora-finder");
+    const fs::path dir = scratch.Path();
     fs::create_directories(dir / "x.xml");
     fs::create_directories(dir / "sub");
     for (const char* name : {"Pump.xml", "VALVE.XML", "a.b.Xml", "notes.txt", "sub/deep.xml"})
@@ -89,5 +90,4 @@ TEST(FileFinder, FindsMatchingEntriesIgnoringCase)
 
     CFileFinder missing;
     EXPECT_EQ(missing.Find((dir / "Protocol").string(), "*.xml"), 0u);
-    fs::remove_all(dir);
 }

@@ -127,7 +127,7 @@ protected:
     void TearDown() override { ServerSettings() = CServerSettings{}; }
 
     CShippedProgramDirectory m_programDirectory;
-    CRecordingSink m_sink;
+    RecordingSink m_sink;
     CScratchDir m_dir;
 };
 

@@ -46,7 +46,7 @@ protected:
     }
 
     CShippedProgramDirectory m_programDirectory;
-    CRecordingSink m_sink;
+    RecordingSink m_sink;
     CScratchDir m_dir;
     CDoc m_doc;
 };
@@ -108,8 +108,8 @@ TEST_F(ProjectReading, AStatusTagOverAnotherTagIsReportedByTheProjectCheck)
     EXPECT_EQ(m_doc.SlaveTable().GetTagHandle(1, 5), status);  // registered where stored
     m_sink.Clear();
     EXPECT_FALSE(m_doc.LinkModbusRegisters());
-    EXPECT_TRUE(m_sink.HasError("D.C.X.T")) << "duplicate not reported";
-    EXPECT_TRUE(m_sink.HasError("is duplicate!"));
+    EXPECT_TRUE(m_sink.ContainsPart(EVENT_ERROR, "D.C.X.T")) << "duplicate not reported";
+    EXPECT_TRUE(m_sink.ContainsPart(EVENT_ERROR, "is duplicate!"));
 }
 
 TEST_F(ProjectReading, AStatusTagOutsideTheTableIsPlacedBySearch)
@@ -119,7 +119,7 @@ TEST_F(ProjectReading, AStatusTagOutsideTheTableIsPlacedBySearch)
     ASSERT_NE(status, nullptr);
     EXPECT_EQ(status->ModbusAddr, 1);
     EXPECT_EQ(m_doc.SlaveTable().GetTagHandle(1, 1), status);
-    EXPECT_TRUE(m_sink.HasError("address adjust to 1"));
+    EXPECT_TRUE(m_sink.ContainsPart(EVENT_ERROR, "address adjust to 1"));
 }
 
 TEST_F(ProjectReading, ChannelsOfADriverWithoutKindAreSkipped)
@@ -164,7 +164,7 @@ TEST_F(ProjectReading, AProjectThatCannotBeReadLeavesTheOpenOneAlone)
     for (const std::string& path : {notAProject, m_dir.File("missing.vmp")}) {
         m_sink.Clear();
         EXPECT_FALSE(m_doc.OnOpenDocument(path)) << path;
-        EXPECT_TRUE(m_sink.HasError(path)) << path;
+        EXPECT_TRUE(m_sink.ContainsPart(EVENT_ERROR, path)) << path;
         EXPECT_NE(m_doc.FindDriver("D"), nullptr);
         EXPECT_EQ(m_doc.GetPathName(), openPath);
     }
@@ -191,7 +191,7 @@ TEST_F(ProjectReading, TemplatesAreFoundByPlainNamesOnly)
         EXPECT_EQ(driver->PluginName, c.pluginName);
         EXPECT_EQ(driver->PluginType, 2) << c.pluginName;  // the stored kind in every case
         EXPECT_EQ(driver->RegDefs.empty(), !c.loads) << c.pluginName;
-        EXPECT_EQ(m_sink.HasError(c.pluginName), !c.loads) << c.pluginName;
+        EXPECT_EQ(m_sink.ContainsPart(EVENT_ERROR, c.pluginName), !c.loads) << c.pluginName;
         ASSERT_EQ(driver->GetChannelCount(), 1u);
         EXPECT_EQ(doc.FindSerialChannelByPort(3), driver->GetChannel(0));
     }

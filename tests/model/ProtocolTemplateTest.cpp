@@ -21,7 +21,7 @@ protected:
                    "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + body);
     }
 
-    CRecordingSink m_sink;
+    RecordingSink m_sink;
     CScratchDir m_dir;
 };
 
@@ -95,7 +95,7 @@ TEST_F(ProtocolTemplate, AnUnreadableTemplateKeepsTheRegisterTable)
         m_sink.Clear();
         driver.PluginName = name;
         EXPECT_FALSE(driver.LoadProtocol()) << name;
-        EXPECT_TRUE(m_sink.HasError(name)) << name;
+        EXPECT_TRUE(m_sink.ContainsPart(EVENT_ERROR, name)) << name;
         EXPECT_EQ(driver.RegDefs.size(), 1u) << name;
         EXPECT_EQ(driver.PluginType, 1) << name;
         EXPECT_EQ(driver.Port, 1502) << name;

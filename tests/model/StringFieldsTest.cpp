@@ -1,4 +1,5 @@
 #include "model/StringFields.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -69,15 +70,16 @@ TEST(StringFields, TypedGettersReadLikeTheCLibraryAndTreatMissingFieldsAsEmpty)
     EXPECT_TRUE(std::isinf(TextToDouble("1e999")));
 }
 
-// A locale with a decimal comma: an installed one, or one built into the test's temporary
-// directory when the locale sources are there. Null when neither is possible.
+// A locale with a decimal comma: an installed one, or one built into a scratch directory of the
+// test process (kept until it ends) when the locale sources are there. Null when neither is possible.
 const char* SwitchToCommaLocale()
 {
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"})
         if (std::setlocale(LC_ALL, name) != nullptr)
             return name;
-    const std::string dir = testing::TempDir() + "velmora_locales";
-    const std::string command = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir +
+    static const CScratchDir scratch("velmora-locales");
+    const std::string dir = scratch.Path().string();
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + dir +
                                 "/de_DE.UTF-8' >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0)
         return nullptr;

@@ -253,7 +253,7 @@ namespace {
 
 class CHintCounter : public IDocObserver {
 public:
-    void OnUpdate(IDocObserver*, int hint, const DocUpdate& record) override
+    void OnUpdate(IDocObserver*, DocHint hint, const DocUpdate& record) override
     {
         if (hint == HINT_TAGS_ADDED)
             m_tags.assign(record.tags.begin(), record.tags.end());

@@ -1,6 +1,7 @@
 #include "model/UnicodeTextFile.h"
 
 #include "platform/CodePage.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,11 @@ namespace {
 
 using File = CUnicodeTextFile;
 
+// A file in the test's own scratch directory (one per test process).
 std::string TempPath(const char* name)
 {
-    return (std::filesystem::path(testing::TempDir()) / name).string();
+    static const CScratchDir scratch("velmora-text");
+    return scratch.File(name);
 }
 
 std::string ReadBytes(const std::string& path)

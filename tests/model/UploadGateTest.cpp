@@ -20,11 +20,11 @@ TEST(UploadGate, TheUploadGateOrder)
         bool saved;
     } cases[] = {
         {"all pass", true, true, 1024, 1024, true, 0, true},
-        {"duplicate registers first of all", false, false, 2000, 2000, false, 145, false},
-        {"COM ports before the save", true, false, 2000, 2000, false, 178, false},
-        {"registers after the save", true, true, 1025, 2000, false, 185, true},
-        {"tags after the registers", true, true, 10, 1025, false, 186, true},
-        {"an unsaved project last", true, true, 10, 10, false, 146, true},
+        {"duplicate registers first of all", false, false, 2000, 2000, false, IDS_MODBUS_ADDRESS_IS_DUPLICATE, false},
+        {"COM ports before the save", true, false, 2000, 2000, false, IDS_COM_PORT_IS_MORE_THAN_COM4, false},
+        {"registers after the save", true, true, 1025, 2000, false, IDS_MODBUS_SERVER_REGISTER_NUMBER_IS_MORE_THAN_1024, true},
+        {"tags after the registers", true, true, 10, 1025, false, IDS_TAG_NUMBER_IS_MORE_THAN_1024, true},
+        {"an unsaved project last", true, true, 10, 10, false, IDS_PLEASE_SAVE_PROJECT_FIRSTLY, true},
     };
     for (const auto& c : cases) {
         std::vector<std::string> calls;

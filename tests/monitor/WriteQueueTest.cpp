@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // A writer that records what it writes and can be held up to keep the worker busy.
 struct FakeGateway {
     std::mutex mutex;
@@ -96,12 +95,9 @@ TEST(WriteQueue, StopFinishesTheWriteInProgressAndLogsTheRestAsNotSent)
     gw.WaitBusy();
     queue.PostWrite("B", "2");
     queue.PostWrite("C", "3");
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        gw.Release();
-    });
+    queue.RequestStop();  // while A is still being written
+    gw.Release();
     queue.Stop();
-    releaser.join();
     EXPECT_EQ(gw.written.size(), 1u);
     EXPECT_FALSE(queue.IsRunning());
     EXPECT_EQ(queue.QueuedCount(), 0u);

@@ -1,6 +1,6 @@
 // The tool's gateway calls against the running stand-in on loopback, and projects that the
 // stand-in serves coming back through the configuration download record for record.
-#include "GatewayCalls.h"
+#include "support/GatewayCalls.h"
 #include "RunningRuntime.h"
 #include "support/ProjectComparison.h"
 #include "support/RecordingSink.h"
@@ -37,23 +37,21 @@ struct CAdapter {
 // with the four address settings and nothing else.
 int SetNetwork(const CGatewayEndpoint& endpoint, const CAdapter& a)
 {
-    CGatewayCall call(endpoint, "SetNetWorkParameter");
-    soap* ctx = &call.Proxy();
-    _SetNetWorkParameter request;
-    request.soap_default(ctx);
     NetWorkList list;
-    list.soap_default(ctx);
     NetWork adapter;
-    adapter.soap_default(ctx);
-    adapter.Name = const_cast<char*>(a.m_strName.c_str());
-    adapter.IP = const_cast<char*>(a.m_strIP.c_str());
-    adapter.Mask = const_cast<char*>(a.m_strMask.c_str());
-    adapter.Gateway = const_cast<char*>(a.m_strGateway.c_str());
-    adapter.PrimaryDNS = const_cast<char*>(a.m_strDns.c_str());
-    list.Items.push_back(&adapter);
-    request.NetWork_.push_back(&list);
-    _SetNetWorkParameterResponse response;
-    return call.Proxy().SetNetWorkParameter(nullptr, nullptr, &request, response);
+    const CServiceCall call(endpoint, "SetNetWorkParameter", &XmlDaWebServiceProxy::SetNetWorkParameter,
+                            [&](_SetNetWorkParameter& request, soap* context) {
+                                list.soap_default(context);
+                                adapter.soap_default(context);
+                                adapter.Name = const_cast<char*>(a.m_strName.c_str());
+                                adapter.IP = const_cast<char*>(a.m_strIP.c_str());
+                                adapter.Mask = const_cast<char*>(a.m_strMask.c_str());
+                                adapter.Gateway = const_cast<char*>(a.m_strGateway.c_str());
+                                adapter.PrimaryDNS = const_cast<char*>(a.m_strDns.c_str());
+                                list.Items.push_back(&adapter);
+                                request.NetWork_.push_back(&list);
+                            });
+    return call.Status();
 }
 
 // SetSerialPortParameter as the serial-port page sends it: one element holding COM1 and COM2.
@@ -77,22 +75,17 @@ std::vector<std::time_t> HistoryTimes(const CGatewayEndpoint& endpoint, const ch
 std::vector<std::string> DeleteHistory(const CGatewayEndpoint& endpoint, const char* name, std::time_t start,
                                        std::time_t end)
 {
-    CGatewayCall call(endpoint, "DeleteHistoryList");
-    _DeleteHistoryList request;
-    request.soap_default(&call.Proxy());
     SQLQuery query;
-    query.soap_default(&call.Proxy());
-    query.ItemName = const_cast<char*>(name);
-    query.StartTime = start;
-    query.EndTime = end;
-    request.SQL.push_back(&query);
-    _DeleteHistoryListResponse response;
-    const int status = call.Proxy().DeleteHistoryList(nullptr, nullptr, &request, response);
-    if (status != SOAP_OK)
-        return {"status " + std::to_string(status)};
+    const CServiceCall call(endpoint, "DeleteHistoryList", &XmlDaWebServiceProxy::DeleteHistoryList,
+                            [&](_DeleteHistoryList& request, soap* context) {
+                                SetHistoryRange(query, context, name, start, end);
+                                request.SQL.push_back(&query);
+                            });
+    if (call.Status() != SOAP_OK)
+        return {"status " + std::to_string(call.Status())};
     std::vector<std::string> names;
-    if (response.DeleteHistoryListResult)
-        for (const char* item : response.DeleteHistoryListResult->Items)
+    if (call.Reply().DeleteHistoryListResult)
+        for (const char* item : call.Reply().DeleteHistoryListResult->Items)
             names.push_back(Str(item));
     return names;
 }
@@ -136,14 +129,11 @@ TEST_F(GatewayOperations, NetworkSettingsAreKeptAndAnsweredWithoutTheMembersNotS
     const CAdapter sent{"NetWork1", "127.0.0.23", "255.255.255.0", "127.0.0.1", "127.0.0.53"};
     ASSERT_EQ(SetNetwork(Endpoint(), sent), SOAP_OK);
 
-    CGatewayCall call(Endpoint(), "GetNetWorkParameter");
-    _GetNetWorkParameter request;
-    request.soap_default(&call.Proxy());
-    _GetNetWorkParameterResponse response;
-    ASSERT_EQ(call.Proxy().GetNetWorkParameter(nullptr, nullptr, &request, response), SOAP_OK);
-    ASSERT_NE(response.GetNetWorkParameterResult, nullptr);
-    ASSERT_EQ(response.GetNetWorkParameterResult->Items.size(), 1u) << "the adapter is replaced, not added";
-    const NetWork& got = *response.GetNetWorkParameterResult->Items[0];
+    const CServiceCall call(Endpoint(), "GetNetWorkParameter", &XmlDaWebServiceProxy::GetNetWorkParameter);
+    ASSERT_EQ(call.Status(), SOAP_OK);
+    ASSERT_NE(call.Reply().GetNetWorkParameterResult, nullptr);
+    ASSERT_EQ(call.Reply().GetNetWorkParameterResult->Items.size(), 1u) << "the adapter is replaced, not added";
+    const NetWork& got = *call.Reply().GetNetWorkParameterResult->Items[0];
     EXPECT_EQ(Str(got.Name), sent.m_strName);
     EXPECT_EQ(Str(got.IP), sent.m_strIP);
     EXPECT_EQ(Str(got.Mask), sent.m_strMask);
@@ -160,13 +150,10 @@ TEST_F(GatewayOperations, SerialPortModesAreReadBackByName)
     for (const auto& [com1, com2] : cases) {
         SCOPED_TRACE(std::to_string(com1) + "/" + std::to_string(com2));
         ASSERT_EQ(SetSerialModes(Endpoint(), com1, com2), SOAP_OK);
-        CGatewayCall call(Endpoint(), "GetSerialPortParameter");
-        _GetSerialPortParameter request;
-        request.soap_default(&call.Proxy());
-        _GetSerialPortParameterResponse response;
-        ASSERT_EQ(call.Proxy().GetSerialPortParameter(nullptr, nullptr, &request, response), SOAP_OK);
-        ASSERT_NE(response.GetSerialPortParameterResult, nullptr);
-        const auto& ports = response.GetSerialPortParameterResult->Items;
+        const CServiceCall call(Endpoint(), "GetSerialPortParameter", &XmlDaWebServiceProxy::GetSerialPortParameter);
+        ASSERT_EQ(call.Status(), SOAP_OK);
+        ASSERT_NE(call.Reply().GetSerialPortParameterResult, nullptr);
+        const auto& ports = call.Reply().GetSerialPortParameterResult->Items;
         ASSERT_EQ(ports.size(), 2u);
         EXPECT_EQ(Str(ports[0]->Name), "COM1");
         EXPECT_EQ(ports[0]->Mode, com1);
@@ -183,14 +170,11 @@ TEST_F(GatewayOperations, ClockKeepsTheOffsetItWasSetToAndTheUpdateInterval)
         SCOPED_TRACE(offset);
         const std::time_t set = std::time(nullptr) + offset;
         ASSERT_EQ(SetClock(Endpoint(), set, interval), SOAP_OK);
-        CGatewayCall call(Endpoint(), "GetSystemTime");
-        _GetSystemTime request;
-        request.soap_default(&call.Proxy());
-        _GetSystemTimeResponse response;
-        ASSERT_EQ(call.Proxy().GetSystemTime(nullptr, nullptr, &request, response), SOAP_OK);
-        ASSERT_NE(response.GetSystemTimeResult, nullptr);
-        EXPECT_EQ(response.GetSystemTimeResult->UpdateInterval, interval);
-        const std::time_t got = response.GetSystemTimeResult->DateTime;
+        const CServiceCall call(Endpoint(), "GetSystemTime", &XmlDaWebServiceProxy::GetSystemTime);
+        ASSERT_EQ(call.Status(), SOAP_OK);
+        ASSERT_NE(call.Reply().GetSystemTimeResult, nullptr);
+        EXPECT_EQ(call.Reply().GetSystemTimeResult->UpdateInterval, interval);
+        const std::time_t got = call.Reply().GetSystemTimeResult->DateTime;
         EXPECT_GE(got, set);
         EXPECT_LE(got, set + 60);
     }
@@ -198,13 +182,10 @@ TEST_F(GatewayOperations, ClockKeepsTheOffsetItWasSetToAndTheUpdateInterval)
 
 TEST_F(GatewayOperations, MemoryFiguresAgreeWithEachOther)
 {
-    CGatewayCall call(Endpoint(), "GetMemoryInfo");
-    _GetMemoryInfo request;
-    request.soap_default(&call.Proxy());
-    _GetMemoryInfoResponse response;
-    ASSERT_EQ(call.Proxy().GetMemoryInfo(nullptr, nullptr, &request, response), SOAP_OK);
-    ASSERT_NE(response.GetMemoryInfoResult, nullptr);
-    const Memory& m = *response.GetMemoryInfoResult;
+    const CServiceCall call(Endpoint(), "GetMemoryInfo", &XmlDaWebServiceProxy::GetMemoryInfo);
+    ASSERT_EQ(call.Status(), SOAP_OK);
+    ASSERT_NE(call.Reply().GetMemoryInfoResult, nullptr);
+    const Memory& m = *call.Reply().GetMemoryInfoResult;
     ASSERT_GT(m.TotalPhys, 0u);
     EXPECT_GT(m.UsedPhys, 0u);
     EXPECT_LE(m.UsedPhys, m.TotalPhys);
@@ -255,25 +236,21 @@ TEST_F(GatewayOperations, HistoryRangeIsDeletedAndAnUnrecordedTagIsNotNamed)
 TEST_F(GatewayOperations, RebootKeepsTheConfigurationAndIsReported)
 {
     const std::size_t before = Alarms(Endpoint(), 0).size();
-    CGatewayCall call(Endpoint(), "SetCommand");
-    _SetCommand request;
-    request.soap_default(&call.Proxy());
-    request.szFirmWare = const_cast<char*>(kProductIdentifier);
-    request.nActionID = 1;
-    _SetCommandResponse response;
-    ASSERT_EQ(call.Proxy().SetCommand(nullptr, nullptr, &request, response), SOAP_OK);
+    const CServiceCall reboot(Endpoint(), "SetCommand", &XmlDaWebServiceProxy::SetCommand,
+                              [](_SetCommand& request, soap*) {
+                                  request.szFirmWare = const_cast<char*>(kProductIdentifier);
+                                  request.nActionID = 1;
+                              });
+    ASSERT_EQ(reboot.Status(), SOAP_OK);
 
     const auto after = Alarms(Endpoint(), static_cast<unsigned>(before));
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after[0].m_strMessage, "Gateway restarted");
 
-    CGatewayCall config(Endpoint(), "GetConfigFile");
-    _GetConfigFile configRequest;
-    configRequest.soap_default(&config.Proxy());
-    _GetConfigFileResponse configResponse;
-    ASSERT_EQ(config.Proxy().GetConfigFile(nullptr, nullptr, &configRequest, configResponse), SOAP_OK);
-    ASSERT_NE(configResponse.GetConfigFileResult, nullptr);
-    EXPECT_EQ(configResponse.GetConfigFileResult->Driver_.size(), 2u);
+    const CServiceCall config(Endpoint(), "GetConfigFile", &XmlDaWebServiceProxy::GetConfigFile);
+    ASSERT_EQ(config.Status(), SOAP_OK);
+    ASSERT_NE(config.Reply().GetConfigFileResult, nullptr);
+    EXPECT_EQ(config.Reply().GetConfigFileResult->Driver_.size(), 2u);
 }
 
 // A project file opened by the tool and served by the stand-in (which reads the file on its own)

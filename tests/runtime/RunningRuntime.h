@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gateway/GatewayClient.h"
+#include "support/GatewayCalls.h"
 #include "platform/ChildProcess.h"
 
 #include <gtest/gtest.h>
@@ -75,23 +76,21 @@ struct CReadItem {
 // One Read of the names as the tool sends it; the items in reply order (none on failure).
 inline std::vector<CReadItem> ReadItems(const CGatewayEndpoint& endpoint, const std::vector<std::string>& names, int* status)
 {
-    CGatewayCall call(endpoint, "Read");
-    soap* ctx = &call.Proxy();
-    _Read* request = soap_new__Read(ctx);
-    request->Options = soap_new_RequestOptions(ctx);
-    request->Options->ReturnErrorText = request->Options->ReturnItemTime = request->Options->ReturnItemName = true;
-    request->ItemList = soap_new_ReadRequestItemList(ctx);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        ReadRequestItem* item = soap_new_ReadRequestItem(ctx);
-        item->ItemName = soap_strdup(ctx, names[i].c_str());
-        item->ClientItemHandle = soap_strdup(ctx, std::to_string(i + 1).c_str());
-        request->ItemList->Items.push_back(item);
-    }
-    _ReadResponse response;
-    *status = call.Proxy().Read(nullptr, nullptr, request, response);
+    const CServiceCall call(endpoint, "Read", &XmlDaWebServiceProxy::Read, [&](_Read& request, soap* ctx) {
+        request.Options = soap_new_RequestOptions(ctx);
+        request.Options->ReturnErrorText = request.Options->ReturnItemTime = request.Options->ReturnItemName = true;
+        request.ItemList = soap_new_ReadRequestItemList(ctx);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            ReadRequestItem* item = soap_new_ReadRequestItem(ctx);
+            item->ItemName = soap_strdup(ctx, names[i].c_str());
+            item->ClientItemHandle = soap_strdup(ctx, std::to_string(i + 1).c_str());
+            request.ItemList->Items.push_back(item);
+        }
+    });
+    *status = call.Status();
     std::vector<CReadItem> items;
-    if (*status == SOAP_OK && response.RItemList)
-        for (const ItemValue* v : response.RItemList->Items) {
+    if (*status == SOAP_OK && call.Reply().RItemList)
+        for (const ItemValue* v : call.Reply().RItemList->Items) {
             CReadItem item;
             item.m_strName = v->ItemName ? v->ItemName : "";
             item.m_bHasValue = v->Value != nullptr;

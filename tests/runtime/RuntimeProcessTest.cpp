@@ -1,6 +1,6 @@
 // VelmoraRunTime as the tool meets it: started on free loopback ports with a project, called
 // through the client proxy, sent a project by the upload transfer, and stopped.
-#include "GatewayCalls.h"
+#include "support/GatewayCalls.h"
 #include "RunningRuntime.h"
 
 #include "gateway/GatewayClient.h"
@@ -26,34 +26,31 @@ const std::string kBoiler = VELMORA_FIXTURE_DIR "/Boiler.vmp";
 // Writes one value; the ResultID of the reply item ("" when none), or "status N".
 std::string WriteItem(const CGatewayEndpoint& endpoint, const std::string& name, const std::string& value)
 {
-    CGatewayCall call(endpoint, "Write");
-    soap* ctx = &call.Proxy();
-    _Write* request = soap_new__Write(ctx);
-    request->Options = soap_new_RequestOptions(ctx);
-    request->ItemList = soap_new_WriteRequestItemList(ctx);
-    ItemValue* item = soap_new_ItemValue(ctx);
-    item->ItemName = soap_strdup(ctx, name.c_str());
-    item->Value = soap_strdup(ctx, value.c_str());
-    request->ItemList->Items.push_back(item);
-    _WriteResponse response;
-    const int status = call.Proxy().Write(nullptr, nullptr, request, response);
-    if (status != SOAP_OK)
-        return "status " + std::to_string(status);
-    if (!response.RItemList || response.RItemList->Items.size() != 1)
+    const CServiceCall call(endpoint, "Write", &XmlDaWebServiceProxy::Write, [&](_Write& request, soap* ctx) {
+        request.Options = soap_new_RequestOptions(ctx);
+        request.ItemList = soap_new_WriteRequestItemList(ctx);
+        ItemValue* item = soap_new_ItemValue(ctx);
+        item->ItemName = soap_strdup(ctx, name.c_str());
+        item->Value = soap_strdup(ctx, value.c_str());
+        request.ItemList->Items.push_back(item);
+    });
+    if (call.Status() != SOAP_OK)
+        return "status " + std::to_string(call.Status());
+    const auto* reply = call.Reply().RItemList;
+    if (!reply || reply->Items.size() != 1)
         return "no reply item";
-    EXPECT_STREQ(response.RItemList->Items[0]->ItemName, name.c_str());
-    return response.RItemList->Items[0]->ResultID ? response.RItemList->Items[0]->ResultID : "";
+    EXPECT_STREQ(reply->Items[0]->ItemName, name.c_str());
+    return reply->Items[0]->ResultID ? reply->Items[0]->ResultID : "";
 }
 
 int SendCommand(const CGatewayEndpoint& endpoint, unsigned action)
 {
-    CGatewayCall call(endpoint, "SetCommand");
-    _SetCommand request;
-    request.soap_default(&call.Proxy());
-    request.szFirmWare = const_cast<char*>(kProductIdentifier);
-    request.nActionID = action;
-    _SetCommandResponse response;
-    return call.Proxy().SetCommand(nullptr, nullptr, &request, response);
+    const CServiceCall call(endpoint, "SetCommand", &XmlDaWebServiceProxy::SetCommand,
+                            [&](_SetCommand& request, soap*) {
+                                request.szFirmWare = const_cast<char*>(kProductIdentifier);
+                                request.nActionID = action;
+                            });
+    return call.Status();
 }
 
 } // namespace
@@ -149,12 +146,9 @@ TEST_F(RuntimeServiceTest, MessagesComeInOrderFromTheFirstOneWanted)
 TEST_F(RuntimeServiceTest, ConfigurationFirmwareAndMemoryAreReported)
 {
     {
-        CGatewayCall call(Endpoint(), "GetConfigFile");
-        _GetConfigFile request;
-        request.soap_default(&call.Proxy());
-        _GetConfigFileResponse response;
-        ASSERT_EQ(call.Proxy().GetConfigFile(nullptr, nullptr, &request, response), SOAP_OK);
-        const CRoot* root = response.GetConfigFileResult;
+        const CServiceCall call(Endpoint(), "GetConfigFile", &XmlDaWebServiceProxy::GetConfigFile);
+        ASSERT_EQ(call.Status(), SOAP_OK);
+        const CRoot* root = call.Reply().GetConfigFileResult;
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(root->WhichPort, 1);
         EXPECT_EQ(root->UpdateInterval, 5u);
@@ -171,23 +165,17 @@ TEST_F(RuntimeServiceTest, ConfigurationFirmwareAndMemoryAreReported)
         EXPECT_STREQ(root->script_->js, "var x = 1 && 2;");
     }
     {
-        CGatewayCall call(Endpoint(), "GetFirmWareInfo");
-        _GetFirmWareInfo request;
-        request.soap_default(&call.Proxy());
-        _GetFirmWareInfoResponse response;
-        ASSERT_EQ(call.Proxy().GetFirmWareInfo(nullptr, nullptr, &request, response), SOAP_OK);
-        ASSERT_NE(response.GetFirmWareInfoResult, nullptr);
-        EXPECT_STREQ(response.GetFirmWareInfoResult->Name, kProductIdentifier);
+        const CServiceCall call(Endpoint(), "GetFirmWareInfo", &XmlDaWebServiceProxy::GetFirmWareInfo);
+        ASSERT_EQ(call.Status(), SOAP_OK);
+        ASSERT_NE(call.Reply().GetFirmWareInfoResult, nullptr);
+        EXPECT_STREQ(call.Reply().GetFirmWareInfoResult->Name, kProductIdentifier);
     }
     {
-        CGatewayCall call(Endpoint(), "GetMemoryInfo");
-        _GetMemoryInfo request;
-        request.soap_default(&call.Proxy());
-        _GetMemoryInfoResponse response;
-        ASSERT_EQ(call.Proxy().GetMemoryInfo(nullptr, nullptr, &request, response), SOAP_OK);
-        ASSERT_NE(response.GetMemoryInfoResult, nullptr);
-        EXPECT_GT(response.GetMemoryInfoResult->TotalPhys, 0u);
-        EXPECT_LE(response.GetMemoryInfoResult->MemoryLoad, 100u);
+        const CServiceCall call(Endpoint(), "GetMemoryInfo", &XmlDaWebServiceProxy::GetMemoryInfo);
+        ASSERT_EQ(call.Status(), SOAP_OK);
+        ASSERT_NE(call.Reply().GetMemoryInfoResult, nullptr);
+        EXPECT_GT(call.Reply().GetMemoryInfoResult->TotalPhys, 0u);
+        EXPECT_LE(call.Reply().GetMemoryInfoResult->MemoryLoad, 100u);
     }
 }
 
@@ -195,38 +183,31 @@ TEST_F(RuntimeServiceTest, SettingsAreKeptAndHistoryIsBrowsedReadAndDeleted)
 {
     ASSERT_EQ(SetSerialPorts(Endpoint(), {{"com2", 1}}), SOAP_OK);
     {
-        CGatewayCall call(Endpoint(), "GetSerialPortParameter");
-        _GetSerialPortParameter request;
-        request.soap_default(&call.Proxy());
-        _GetSerialPortParameterResponse response;
-        ASSERT_EQ(call.Proxy().GetSerialPortParameter(nullptr, nullptr, &request, response), SOAP_OK);
-        ASSERT_NE(response.GetSerialPortParameterResult, nullptr);
-        ASSERT_EQ(response.GetSerialPortParameterResult->Items.size(), 2u);
-        EXPECT_STREQ(response.GetSerialPortParameterResult->Items[1]->Name, "COM2");
-        EXPECT_EQ(response.GetSerialPortParameterResult->Items[1]->Mode, 1);
+        const CServiceCall call(Endpoint(), "GetSerialPortParameter", &XmlDaWebServiceProxy::GetSerialPortParameter);
+        ASSERT_EQ(call.Status(), SOAP_OK);
+        const SerialPortList* ports = call.Reply().GetSerialPortParameterResult;
+        ASSERT_NE(ports, nullptr);
+        ASSERT_EQ(ports->Items.size(), 2u);
+        EXPECT_STREQ(ports->Items[1]->Name, "COM2");
+        EXPECT_EQ(ports->Items[1]->Mode, 1);
     }
     ASSERT_EQ(SetClock(Endpoint(), std::time(nullptr) + 86400, 9), SOAP_OK);
     {
-        CGatewayCall call(Endpoint(), "GetSystemTime");
-        _GetSystemTime request;
-        request.soap_default(&call.Proxy());
-        _GetSystemTimeResponse response;
-        ASSERT_EQ(call.Proxy().GetSystemTime(nullptr, nullptr, &request, response), SOAP_OK);
-        ASSERT_NE(response.GetSystemTimeResult, nullptr);
-        EXPECT_EQ(response.GetSystemTimeResult->UpdateInterval, 9u);
-        EXPECT_GE(response.GetSystemTimeResult->DateTime - std::time(nullptr), 86399);
+        const CServiceCall call(Endpoint(), "GetSystemTime", &XmlDaWebServiceProxy::GetSystemTime);
+        ASSERT_EQ(call.Status(), SOAP_OK);
+        ASSERT_NE(call.Reply().GetSystemTimeResult, nullptr);
+        EXPECT_EQ(call.Reply().GetSystemTimeResult->UpdateInterval, 9u);
+        EXPECT_GE(call.Reply().GetSystemTimeResult->DateTime - std::time(nullptr), 86399);
     }
     {
-        CGatewayCall call(Endpoint(), "GetBrowseList");
-        _GetBrowseList request;
-        request.soap_default(&call.Proxy());
-        _GetBrowseListResponse response;
-        ASSERT_EQ(call.Proxy().GetBrowseList(nullptr, nullptr, &request, response), SOAP_OK);
-        ASSERT_NE(response.GetBrowseListResult, nullptr);
-        ASSERT_EQ(response.GetBrowseListResult->Items.size(), 2u);
-        EXPECT_STREQ(response.GetBrowseListResult->Items[0]->ItemName, "Line1.Port1.Pump.Speed");
-        EXPECT_STREQ(response.GetBrowseListResult->Items[0]->DataType, "Word");
-        EXPECT_STREQ(response.GetBrowseListResult->Items[1]->ItemName, "Counter");
+        const CServiceCall call(Endpoint(), "GetBrowseList", &XmlDaWebServiceProxy::GetBrowseList);
+        ASSERT_EQ(call.Status(), SOAP_OK);
+        const auto* browsed = call.Reply().GetBrowseListResult;
+        ASSERT_NE(browsed, nullptr);
+        ASSERT_EQ(browsed->Items.size(), 2u);
+        EXPECT_STREQ(browsed->Items[0]->ItemName, "Line1.Port1.Pump.Speed");
+        EXPECT_STREQ(browsed->Items[0]->DataType, "Word");
+        EXPECT_STREQ(browsed->Items[1]->ItemName, "Counter");
     }
     auto historyPoints = [&] {
         const auto points =
@@ -242,15 +223,15 @@ TEST_F(RuntimeServiceTest, SettingsAreKeptAndHistoryIsBrowsedReadAndDeleted)
         std::this_thread::sleep_for(50ms);
     ASSERT_GT(historyPoints(), 0u);
     {
-        CGatewayCall call(Endpoint(), "DeleteAllHistory");
-        _DeleteAllHistory request;
-        request.soap_default(&call.Proxy());
-        request.ItemName = const_cast<char*>("Line1.Port1.Pump.Speed");
-        _DeleteAllHistoryResponse response;
-        ASSERT_EQ(call.Proxy().DeleteAllHistory(nullptr, nullptr, &request, response), SOAP_OK);
-        ASSERT_NE(response.DeleteAllHistoryResult, nullptr);
-        ASSERT_EQ(response.DeleteAllHistoryResult->Items.size(), 1u);
-        EXPECT_STREQ(response.DeleteAllHistoryResult->Items[0], "Line1.Port1.Pump.Speed");
+        const CServiceCall call(Endpoint(), "DeleteAllHistory", &XmlDaWebServiceProxy::DeleteAllHistory,
+                                [](_DeleteAllHistory& request, soap*) {
+                                    request.ItemName = const_cast<char*>("Line1.Port1.Pump.Speed");
+                                });
+        ASSERT_EQ(call.Status(), SOAP_OK);
+        const auto* deleted = call.Reply().DeleteAllHistoryResult;
+        ASSERT_NE(deleted, nullptr);
+        ASSERT_EQ(deleted->Items.size(), 1u);
+        EXPECT_STREQ(deleted->Items[0], "Line1.Port1.Pump.Speed");
     }
 }
 

@@ -2,6 +2,8 @@
 // (an independent reader and writer of workbooks), plus the hex forms the scripts' dumps use.
 #pragma once
 
+#include "support/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,18 +54,9 @@ protected:
     // prefix names the scratch folder in the temporary directory.
     explicit ScriptFixture(const char* prefix) : m_prefix(prefix) {}
 
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / (m_prefix + "-XXXXXX")).string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override
-    {
-        if (!m_dir.empty())
-            std::filesystem::remove_all(m_dir);
-    }
-    std::string PathOf(const char* name) const { return (m_dir / name).string(); }
+    void SetUp() override { m_scratch = std::make_unique<CScratchDir>(m_prefix); }
+    void TearDown() override { m_scratch.reset(); }
+    std::string PathOf(const char* name) const { return m_scratch->File(name); }
 
     // Runs the fixture script (its path below tests/) with the arguments (argument vector, no
     // shell); its standard output. status is its exit status, or -1 when it could not run or did
@@ -87,8 +81,7 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    std::filesystem::path m_dir;
-
 private:
     std::string m_prefix;
+    std::unique_ptr<CScratchDir> m_scratch;
 };

@@ -2,6 +2,7 @@
 // hand-over to the GUI thread, and uploads to a receiver on loopback.
 #include "support/MonitorFakes.h"
 #include "support/RecordingSink.h"
+#include "support/ScratchDir.h"
 #include "support/UploadPacketPeer.h"
 
 #include "gateway/UploadPacket.h"
@@ -97,11 +98,7 @@ class GatewayCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("velmora-gateway-commands-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        m_profile = std::make_unique<CProfile>((m_dir / "Velmora.ini").string());
+        m_profile = std::make_unique<CProfile>(m_scratch.File("Velmora.ini"));
         m_profile->WriteString("Adapter", "IP", "127.0.0.1:9");
         SetAppProfile(m_profile.get());
         SetUserInterface(&m_ui);
@@ -111,16 +108,15 @@ protected:
     {
         SetUserInterface(nullptr);
         SetAppProfile(nullptr);
-        std::filesystem::remove_all(m_dir);
     }
     std::string SavedSample()
     {
-        const std::string path = (m_dir / "Saved.vmp").string();
+        const std::string path = m_scratch.File("Saved.vmp");
         EXPECT_TRUE(m_sample.m_doc.OnSaveDocument(path));
         return path;
     }
 
-    std::filesystem::path m_dir;
+    CScratchDir m_scratch{"velmora-gateway-commands"};
     std::unique_ptr<CProfile> m_profile;
     CFakeUi m_ui;
     CGuiQueue m_gui;

@@ -10,6 +10,7 @@
 #include "ui/CommandIds.h"
 #include "ui/EventView.h"
 #include "ui/MainFrame.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -61,14 +62,14 @@ TEST_F(MainFrameTest, EntriesPostedFromAWorkerReachTheListAndTheFrameClosesClean
     EXPECT_EQ(view->GetItemCount(), 0);
 
     // The monitor mode switches only while monitoring is off.
-    g_nMonitorMode = 0;
+    g_nMonitorMode = MONITOR_REMOTE;
     g_bMonitoring = true;
     EXPECT_FALSE(frame->ToggleMonitorMode());
     EXPECT_FALSE(DecideCommandUi(ID_TOOLS_MONITOR_LOCAL, frame->BuildCommandState(ID_TOOLS_MONITOR_LOCAL)).enabled);
     g_bMonitoring = false;
     EXPECT_TRUE(frame->ToggleMonitorMode());
-    EXPECT_EQ(g_nMonitorMode, 1);
-    g_nMonitorMode = 0;
+    EXPECT_EQ(g_nMonitorMode, MONITOR_LOCAL);
+    g_nMonitorMode = MONITOR_REMOTE;
 
     // Next pane: event log to tree, tree to tag list.
     frame->ActivateNextPane(view);
@@ -204,7 +205,7 @@ TEST_F(MainFrameTest, MenuToolbarAndStatusPanesAsBuilt)
     EXPECT_EQ(status->GetStatusText(0), "Ready");
     EXPECT_EQ(status->GetStatusText(1), wxString::Format("Total Items:%d", static_cast<int>(g_nTotalItems)));
     EXPECT_EQ(status->GetStatusText(2), "Valid Items:1024");
-    EXPECT_EQ(status->GetStatusText(3), wxString::FromUTF8(LoadResString(105)));
+    EXPECT_EQ(status->GetStatusText(3), wxString::FromUTF8(LoadResString(IDS_VELMORA_MODBUS_GATEWAY_CONFIGURATION_AND_MONITORING)));
 
     frame->Destroy();
     PumpUntil([] { return wxTopLevelWindows.IsEmpty(); });
@@ -226,9 +227,8 @@ public:
 
 TEST_F(MainFrameTest, HelpCommandsPassOverAMissingDocumentWithoutAMessage)
 {
-    const auto dir = std::filesystem::temp_directory_path() / "velmora-frame-test-no-help";
-    std::filesystem::create_directories(dir);
-    SetProgramDirectory(dir.string());
+    const CScratchDir dir("velmora-no-help");
+    SetProgramDirectory(dir.Path().string());
     MessageCounter ui;
     SetUserInterface(&ui);
     auto* frame = new CMainFrame;
@@ -239,5 +239,4 @@ TEST_F(MainFrameTest, HelpCommandsPassOverAMissingDocumentWithoutAMessage)
     PumpUntil([] { return wxTopLevelWindows.IsEmpty(); });
     SetUserInterface(nullptr);
     SetProgramDirectory({});
-    std::filesystem::remove_all(dir);
 }

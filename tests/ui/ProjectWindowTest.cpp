@@ -39,7 +39,7 @@ protected:
         if (!m_started)
             return;
         SetProgramDirectory(VELMORA_BIN_DIR);
-        g_nMonitorMode = 0;
+        g_nMonitorMode = MONITOR_REMOTE;
     }
     void TearDown() override
     {

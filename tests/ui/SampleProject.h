@@ -21,7 +21,7 @@ struct SRecordedHint {
 
 class CHintRecorder : public IDocObserver {
 public:
-    void OnUpdate(IDocObserver*, int hint, const DocUpdate& record) override
+    void OnUpdate(IDocObserver*, DocHint hint, const DocUpdate& record) override
     {
         hints.push_back({hint, record.node, std::vector<CTagItem*>(record.tags.begin(), record.tags.end())});
     }

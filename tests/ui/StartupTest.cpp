@@ -4,30 +4,13 @@
 #include "ui/RecentFiles.h"
 #include "ui/StartupProject.h"
 #include "ui/WindowPlacement.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-
-namespace {
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir()
-    {
-        path = std::filesystem::temp_directory_path() /
-               ("velmora-ui-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string File(const std::string& name) const { return (path / name).string(); }
-};
-
-} // namespace
 
 TEST(StartupProject, ChoiceOrder)
 {
@@ -53,11 +36,11 @@ TEST(StartupProject, ChoiceOrder)
 
 TEST(StartupProject, ListsOnlyProjectFiles)
 {
-    TempDir dir;
+    const CScratchDir dir("velmora-startup");
     for (const char* name : {"one.vmp", "two.VMP", "notes.txt", "vmp"})
         std::ofstream(dir.File(name)) << "x";
     std::filesystem::create_directory(dir.File("folder.vmp"));
-    auto names = ListProjectFiles(dir.path.string());
+    auto names = ListProjectFiles(dir.Path().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"one.vmp", "two.VMP"}));
     EXPECT_TRUE(ListProjectFiles(dir.File("missing")).empty());
@@ -65,7 +48,7 @@ TEST(StartupProject, ListsOnlyProjectFiles)
 
 TEST(WindowPlacement, RoundTripAndDefaults)
 {
-    TempDir dir;
+    const CScratchDir dir("velmora-startup");
     CProfile profile(dir.File("Velmora.ini"));
 
     const SWindowPlacement defaults = ReadWindowPlacement(profile, 1280, 800);
@@ -98,7 +81,7 @@ TEST(WindowPlacement, RoundTripAndDefaults)
 
 TEST(RecentFiles, KeepsFourNewestFirstAndRewritesTheSection)
 {
-    TempDir dir;
+    const CScratchDir dir("velmora-startup");
     CProfile profile(dir.File("Velmora.ini"));
     profile.WriteString(CRecentFileList::kSection, "File7", "/stale.vmp");
 
@@ -119,7 +102,7 @@ TEST(RecentFiles, KeepsFourNewestFirstAndRewritesTheSection)
 TEST(HelpDocuments, EveryHelpCommandFindsItsPdfInTheProgramDirectory)
 {
     SetProgramDirectory(VELMORA_BIN_DIR);
-    for (const unsigned id : {123u, 124u, 125u}) {
+    for (const StringId id : {IDS_VELMORA_EN_PDF, IDS_RELEASE_NOTE_EN_PDF, IDS_COMMUNICATION_MANUAL_EN_PDF}) {
         const std::string path = HelpDocumentPath(LoadResString(id));
         std::ifstream in(path, std::ios::binary);
         char head[5] = {};

@@ -68,7 +68,7 @@ TEST(TagColumns, CellTextsShowTheirOwnFields)
     EXPECT_EQ("3", TagCellText(*tag, TAGCOL_UPDATE_COUNT));
     EXPECT_EQ("Line speed", TagCellText(*tag, TAGCOL_DESCRIPTION));
     EXPECT_EQ("", TagCellText(*tag, 11));
-    EXPECT_EQ(10003u, TagColumnTitleId(TAGCOL_REGISTER_ADDRESS));
+    EXPECT_EQ(static_cast<unsigned>(IDS_REGISTER_ADDRESS), TagColumnTitleId(TAGCOL_REGISTER_ADDRESS));
     EXPECT_EQ(100, TagColumnDefaultWidth(TAGCOL_TIMESTAMP));
     EXPECT_EQ(80, TagColumnDefaultWidth(TAGCOL_TIMESTAMP, true));
 }

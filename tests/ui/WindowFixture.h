@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Profile.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@
 
 class WindowFixture : public ::testing::Test {
 protected:
-    // Starts wx and installs a fresh profile in the temporary file named iniName; skips the test
+    // Starts wx and installs a fresh profile in a file named iniName in a scratch directory; skips the test
     // when there is no display (callers return when IsSkipped()).
     void StartWindows(const char* iniName)
     {
@@ -38,8 +39,8 @@ protected:
         if (!wxEntryStart(argc, argv))
             GTEST_SKIP() << "the display cannot be opened";
         m_started = true;
-        m_iniPath = (std::filesystem::temp_directory_path() / iniName).string();
-        std::filesystem::remove(m_iniPath);
+        m_scratch = std::make_unique<CScratchDir>("velmora-ui");
+        m_iniPath = m_scratch->File(iniName);
         m_profile = std::make_unique<CProfile>(m_iniPath);
         SetAppProfile(m_profile.get());
     }
@@ -50,7 +51,7 @@ protected:
             return;
         SetAppProfile(nullptr);
         m_profile.reset();
-        std::filesystem::remove(m_iniPath);
+        m_scratch.reset();
         wxEntryCleanup();
         m_started = false;
     }
@@ -68,6 +69,7 @@ protected:
     }
 
     bool m_started = false;
+    std::unique_ptr<CScratchDir> m_scratch;
     std::string m_iniPath;
     std::unique_ptr<CProfile> m_profile;
 };

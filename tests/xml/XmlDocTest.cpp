@@ -273,6 +273,39 @@ TEST(XmlDoc, TextReadingAndSetting)
     ExpectIndexMatchesText(doc);
 }
 
+// Element text escapes the ampersand and both angle brackets, and nothing else, on every road
+// that writes it: building, setting, the appending writer and the escaping function itself.
+TEST(XmlDoc, ElementTextEscapesBothAngleBracketsAndTheAmpersandOnly)
+{
+    const char* text = "a > b &\tc < d \"q\" 'x' ]]>";
+    const std::string escaped = "a &gt; b &amp;\tc &lt; d \"q\" 'x' ]]&gt;";
+    EXPECT_EQ(CXmlDoc::EscapeText(text), escaped);
+    EXPECT_EQ(CXmlDoc::EscapeText(">", XIF_ATTRIBUTE), "&gt;");
+
+    CXmlDoc built;
+    ASSERT_TRUE(built.AppendElem("t", text));
+    EXPECT_EQ(built.GetDocText(), "<t>" + escaped + "</t>\r\n");
+
+    CXmlDoc set("<t/>");
+    ASSERT_TRUE(set.FindNextElem("t"));
+    ASSERT_TRUE(set.SetText(text));
+    EXPECT_EQ(set.GetDocText(), "<t>" + escaped + "</t>");
+
+    CXmlDoc written;
+    {
+        CXmlWriter out(written);
+        ASSERT_TRUE(out.StartElem("t"));
+        ASSERT_TRUE(out.Text(text));
+    }
+    EXPECT_EQ(written.GetDocText(), built.GetDocText());
+
+    for (CXmlDoc* doc : {&built, &set, &written}) {
+        CXmlDoc reread(doc->GetDocText());
+        ASSERT_TRUE(reread.FindNextElem("t"));
+        EXPECT_EQ(reread.GetText(), text) << doc->GetDocText();
+    }
+}
+
 TEST(XmlDoc, UnescapesReferences)
 {
     struct Case {

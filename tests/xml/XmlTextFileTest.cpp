@@ -3,6 +3,7 @@
 #include "model/xml/XmlTextFile.h"
 
 #include "platform/CodePage.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,6 @@ bool Holds(const std::string& result, const char* word)
 {
     return *word == '\0' || result.find("<"s + word) != std::string::npos;
 }
-
-struct TempDir {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("velmora_xml_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                  "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    TempDir() { std::filesystem::create_directories(path); }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
 
 std::string ReadBytes(const std::filesystem::path& p)
 {
@@ -130,8 +123,8 @@ TEST(XmlTextFile, EncodesInTheFilesEncodingAndReportsLoss)
 
 TEST(XmlTextFile, DocumentRoundTripThroughFiles)
 {
-    TempDir dir;
-    const std::string path = (dir.path / "p.vmp").string();
+    const CScratchDir dir("velmora-xml");
+    const std::string path = (dir.Path() / "p.vmp").string();
     CXmlDoc doc("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
     doc.AppendElem("VMP");
     doc.SetAttr("Name", "\xE6\xB8\xA9 \xF0\x9F\x98\x80");
@@ -148,16 +141,16 @@ TEST(XmlTextFile, DocumentRoundTripThroughFiles)
     EXPECT_EQ(ReadBytes(path), bytes);
 
     CXmlDoc missing;
-    EXPECT_FALSE(missing.LoadFile((dir.path / "none.vmp").string()));
+    EXPECT_FALSE(missing.LoadFile((dir.Path() / "none.vmp").string()));
     EXPECT_TRUE(Holds(missing.GetResult(), "file_error"));
     EXPECT_FALSE(missing.FindNextElem());
 
     // An unsupported encoding creates no file; an empty text writes the mark alone.
     CXmlDoc odd("<?xml version='1.0' encoding='x-europa'?><a/>");
-    EXPECT_FALSE(odd.SaveFile((dir.path / "odd.xml").string()));
-    EXPECT_FALSE(std::filesystem::exists(dir.path / "odd.xml"));
+    EXPECT_FALSE(odd.SaveFile((dir.Path() / "odd.xml").string()));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "odd.xml"));
     CXmlDoc empty;
     empty.SetDocFlags(XDF_UTF8);
-    ASSERT_TRUE(empty.SaveFile((dir.path / "empty.xml").string()));
-    EXPECT_EQ(ReadBytes(dir.path / "empty.xml"), "\xEF\xBB\xBF");
+    ASSERT_TRUE(empty.SaveFile((dir.Path() / "empty.xml").string()));
+    EXPECT_EQ(ReadBytes(dir.Path() / "empty.xml"), "\xEF\xBB\xBF");
 }

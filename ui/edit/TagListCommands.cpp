@@ -14,6 +14,7 @@
 #include "platform/TextUtil.h"
 #include "ui/CommandIds.h"
 #include "ui/RecordClipboard.h"
+#include "ui/TagWriteCommands.h"
 
 #include <filesystem>
 
@@ -37,20 +38,6 @@ TagFileKind TagFileKindOf(const std::string& path)
     if (EqualsNoCase(extension, ".csv"))
         return TagFileKind::Csv;
     return TagFileKind::Other;
-}
-
-std::optional<STagWrite> TagWriteFor(int commandId, std::span<CTagItem* const> selected, bool monitoring)
-{
-    if (commandId != ID_TOOLS_SET0 && commandId != ID_TOOLS_SET1 && commandId != ID_TOOLS_SET_VALUE)
-        return std::nullopt;
-    if (!monitoring || selected.size() != 1 || selected.front() == nullptr)
-        return std::nullopt;
-    const CTagItem& tag = *selected.front();
-    const bool digitalCommand = commandId != ID_TOOLS_SET_VALUE;
-    if (!tag.Writable || tag.Digital != digitalCommand)
-        return std::nullopt;
-    const char* value = commandId == ID_TOOLS_SET1 ? "1" : commandId == ID_TOOLS_SET0 ? "0" : "";
-    return STagWrite{tag.GetFullName(), value};
 }
 
 std::vector<int> TagListMenuCommands(const STagListMenuState& s)
@@ -159,13 +146,18 @@ std::vector<CTagItem*> CTagListCommands::Paste()
 
 bool CTagListCommands::Write(int commandId, std::span<CTagItem* const> selected)
 {
-    std::optional<STagWrite> write = TagWriteFor(commandId, selected, g_bMonitoring);
-    if (!write || !m_post)
+    const std::optional<CommandUi> allowed = DecideTagWriteUi(commandId, selected, g_bMonitoring);
+    if (!allowed || !allowed->enabled || !m_post)
         return false;
-    if (commandId == ID_TOOLS_SET_VALUE && !m_prompts.AskWriteValue(*selected.front(), write->value))
-        return false;
-    m_post(write->itemId, write->value);
-    return true;
+    bool posted = false;
+    RunTagWriteCommand(
+        commandId, selected,
+        [this](const CTagItem& tag, std::string& value) { return m_prompts.AskWriteValue(tag, value); },
+        [this, &posted](const std::string& itemId, const std::string& value) {
+            posted = true;
+            m_post(itemId, value);
+        });
+    return posted;
 }
 
 bool CTagListCommands::Export(std::span<const CTagItem* const> listed)
@@ -189,7 +181,7 @@ bool CTagListCommands::Export(std::span<const CTagItem* const> listed)
     const bool written = TagFileKindOf(path) == TagFileKind::Excel ? ExportTagsExcel(path, listed)
                                                                    : ExportTagsCsv(path, listed);
     if (!written)
-        ShowPathMessage(IDS_EXPORT_FILE_FAILED, path);
+        ShowPathMessage(IDS_FAILED_TO_EXPORT_FILE, path);
     return written;
 }
 
@@ -211,7 +203,7 @@ bool CTagListCommands::Import()
         result = kind == TagFileKind::Excel ? ImportTagsExcel(m_doc, *target, path) : ImportTagsCsv(m_doc, *target, path);
     }
     if (!result.m_read)
-        ShowPathMessage(IDS_IMPORT_FILE_FAILED, path);
+        ShowPathMessage(IDS_FAILED_TO_IMPORT_FILE, path);
     return result.m_read;
 }
 

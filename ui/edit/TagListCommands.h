@@ -36,16 +36,6 @@ public:
 enum class TagFileKind { Excel, Csv, Other };
 TagFileKind TagFileKindOf(const std::string& path);
 
-// The write a Set command makes: the tag's item id and the value ("1", "0", or empty for Set
-// Value, whose text the user gives). Nullopt unless monitoring runs and exactly one tag is
-// selected that is writable and of the command's kind (digital for Set 0 / Set 1, any other
-// for Set Value), or when the id is no Set command.
-struct STagWrite {
-    std::string itemId;
-    std::string value;
-};
-std::optional<STagWrite> TagWriteFor(int commandId, std::span<CTagItem* const> selected, bool monitoring);
-
 class CTagListCommands {
 public:
     using PostWrite = std::function<void(const std::string& itemId, const std::string& value)>;
@@ -70,8 +60,8 @@ public:
     // nothing registered, counted or changed, the clipboard untouched) when there is no such
     // node or block, or the block is damaged.
     std::vector<CTagItem*> Paste();
-    // Set 0 / Set 1 / Set Value (TagWriteFor decides); Set Value asks for the text. True when a
-    // write was posted.
+    // Set 0 / Set 1 / Set Value on the one selected tag, only while the command is allowed
+    // (TagWriteAllowed); Set Value asks for the text. True when a write was posted.
     bool Write(int commandId, std::span<CTagItem* const> selected);
     // Export: asks for the file (suggested: the current node's name; folder: "Paths" / "Open
     // File"), until it ends in .xls or .csv (no extension takes .xls; another is refused with a

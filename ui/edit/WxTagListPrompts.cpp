@@ -14,7 +14,7 @@
 
 std::string TagFileDialogFilter()
 {
-    std::string filter = LoadResString(IDS_TAG_FILE_FILTER);
+    std::string filter = LoadResString(IDS_CSV_FILES_EXCEL_FILES);
     while (!filter.empty() && filter.back() == '|')
         filter.pop_back();
     return filter;

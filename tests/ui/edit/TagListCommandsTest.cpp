@@ -395,7 +395,7 @@ TEST_F(TagListCommandsTest, ExportChoosesTheFormByExtensionAndAsksAgainForOthers
     m_prompts.paths = {File("missing/dir/g.csv")};
     EXPECT_FALSE(m_commands->Export(listed));
     ASSERT_EQ(1u, m_ui.messages.size());
-    EXPECT_EQ(FormatText(LoadResString(IDS_EXPORT_FILE_FAILED), {File("missing/dir/g.csv")}), m_ui.messages[0]);
+    EXPECT_EQ(FormatText(LoadResString(IDS_FAILED_TO_EXPORT_FILE), {File("missing/dir/g.csv")}), m_ui.messages[0]);
 }
 
 TEST_F(TagListCommandsTest, ImportKeepsMonitoringPausedThroughoutAndRestoresItOnEveryExit)
