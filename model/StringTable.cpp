@@ -115,8 +115,18 @@ constexpr Entry kEnglish[] = {
     // Gateway transfer and settings dialogs, Modbus server settings, languages (ui/gateway/).
 
     // Script editor, command bar, pickers and host (ui/script/).
+    {41000, "The JavaScript engine could not be started, so the script was not checked."},
+    {41001, "Javascript syntax error, please check error!"},
+    {41002, "Close the script editor without keeping your changes?"},
 
     // History dialogs, printing and the bar chart (ui/history/).
+    {166, "Page %d"},
+    {42000, "Succeed to clear history data of '%s'!"},
+    {42001, "Failed to clear history data of '%s'!"},
+    {42002, "Succeed to delete history data of '%s'!"},
+    {42003, "Failed to delete history data of '%s'!"},
+    {42004, "The history data of '%s' was cleared."},
+    {42005, "The history data of '%s' from %s to %s was deleted."},
 
 };
 

@@ -115,6 +115,9 @@ CommandUi Rule(int id, const CommandState& s)
     // One transfer at a time: a second would replace or send a project under the first.
     case ID_GATEWAY_DOWNLOAD:
         return {idle && remote && !s.gatewayTransferBusy, false};
+    // The history window works beside monitoring; only a transfer holds it back.
+    case ID_GATEWAY_QUERY_HISTORY:
+        return {!s.gatewayTransferBusy, false};
     case ID_GATEWAY_UPLOAD:
         return {idle && remote && s.totalItems > 0 && !s.gatewayTransferBusy, false};
     default:

@@ -160,6 +160,8 @@ void CMainFrame::CreateMenu()
     gateway->Append(WxIdOfCommand(ID_GATEWAY_SETTING), Tr("&Setting..."));
     gateway->Append(WxIdOfCommand(ID_GATEWAY_DOWNLOAD), Tr("&Download..."));
     gateway->Append(WxIdOfCommand(ID_GATEWAY_UPLOAD), Tr("&Upload..."));
+    gateway->AppendSeparator();
+    gateway->Append(WxIdOfCommand(ID_GATEWAY_QUERY_HISTORY), Tr("&Query History..."));
 
     auto* help = new wxMenu;
     help->Append(WxIdOfCommand(ID_HELP_CONTENTS), Tr("&Help Contents"));

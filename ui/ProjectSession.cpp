@@ -23,6 +23,8 @@ CProjectSession::CProjectSession()
       m_writeQueue([this](const std::string& itemId, const std::string& value) { SoapWrite(m_client, itemId, value); })
 {
     m_gateway = std::make_unique<CGatewayCommands>(*m_doc, [this] { return m_commands.Save(); });
+    m_script = std::make_unique<CScriptCommands>(*m_doc);
+    m_history = std::make_unique<CHistoryCommands>();
     InstallRuntimeStopCommand(*m_doc);
     RefreshEndpoint();
 }
@@ -81,6 +83,8 @@ CMainFrame* CProjectSession::CreateFrame()
         e.Skip();
     });
     frame->SetTreePane(m_treeView, m_treeView);
+    m_script->SetParentWindow(frame);
+    m_history->SetParentWindow(frame);
     frame->SetTagListPane(m_tagView, m_tagView);
     m_commands.SetAskOpenPath([frame] { return AskProjectOpenPath(frame); });
     m_commands.SetAskSavePath([frame](const std::string& current) { return AskProjectSavePath(frame, current); });

@@ -9,6 +9,8 @@
 #include "ui/DocumentCommands.h"
 #include "ui/GatewayCommands.h"
 #include "ui/RecordClipboard.h"
+#include "ui/history/HistoryCommands.h"
+#include "ui/script/ScriptCommands.h"
 
 #include <functional>
 #include <memory>
@@ -47,6 +49,10 @@ public:
     CDocCommands& Commands() { return m_commands; }
     // Gateway / Download and Upload.
     CGatewayCommands& Gateway() { return *m_gateway; }
+    // View / JS Script Editor.
+    CScriptCommands& Script() { return *m_script; }
+    // Gateway / Query History.
+    CHistoryCommands& History() { return *m_history; }
     CWriteQueue& WriteQueue() { return m_writeQueue; }
     CSharedEndpoint& Endpoint() { return m_endpoint; }
     CTagView* TagView() const { return m_tagView; }
@@ -56,6 +62,8 @@ private:
     std::unique_ptr<CDoc> m_doc;
     CDocCommands m_commands;
     std::unique_ptr<CGatewayCommands> m_gateway;
+    std::unique_ptr<CScriptCommands> m_script;
+    std::unique_ptr<CHistoryCommands> m_history;
     CSharedEndpoint m_endpoint;
     CSoapGatewayClient m_client;
     CWriteQueue m_writeQueue;

@@ -124,6 +124,10 @@ bool CVelmoraApp::HandlesCommand(int id) const
         return true;
     if (m_session != nullptr && m_session->Gateway().HandlesCommand(id))
         return true;
+    if (m_session != nullptr && m_session->Script().HandlesCommand(id))
+        return true;
+    if (m_session != nullptr && m_session->History().HandlesCommand(id))
+        return true;
     const bool recent = id >= ID_FILE_MRU_FIRST && id < ID_FILE_MRU_FIRST + static_cast<int>(CRecentFileList::kSize);
     return recent && m_session != nullptr;
 }
@@ -138,6 +142,10 @@ bool CVelmoraApp::ExecuteCommand(int id)
         return false;
     if (m_session->Gateway().HandlesCommand(id))
         return m_session->Gateway().ExecuteCommand(id);
+    if (m_session->Script().HandlesCommand(id))
+        return m_session->Script().ExecuteCommand(id);
+    if (m_session->History().HandlesCommand(id))
+        return m_session->History().ExecuteCommand(id);
     const auto index = static_cast<std::size_t>(id - ID_FILE_MRU_FIRST);
     if (index >= m_recent.Files().size())
         return true;

@@ -65,7 +65,7 @@ std::vector<std::time_t> HistoryTimes(const CGatewayEndpoint& endpoint, const ch
                                       std::time_t end)
 {
     std::vector<std::time_t> times;
-    for (const CHistoryPoint& point : HistoryPoints(endpoint, name, start, end, 1000))
+    for (const CHistoryReply& point : HistoryPoints(endpoint, name, start, end, 1000))
         times.push_back(point.m_time);
     return times;
 }

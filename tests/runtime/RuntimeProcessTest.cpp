@@ -212,7 +212,7 @@ TEST_F(RuntimeServiceTest, SettingsAreKeptAndHistoryIsBrowsedReadAndDeleted)
     auto historyPoints = [&] {
         const auto points =
             HistoryPoints(Endpoint(), "Line1.Port1.Pump.Speed", 0, std::time(nullptr) + 10 * 86400, 100);
-        for (const CHistoryPoint& point : points) {
+        for (const CHistoryReply& point : points) {
             EXPECT_EQ(point.m_strName, "Line1.Port1.Pump.Speed");
             EXPECT_EQ(point.m_nQuality, 192u);
         }

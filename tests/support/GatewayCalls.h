@@ -104,7 +104,7 @@ inline std::vector<CAlarm> Alarms(const CGatewayEndpoint& endpoint, unsigned fir
     return alarms;
 }
 
-struct CHistoryPoint {
+struct CHistoryReply {
     std::string m_strName;
     unsigned m_nQuality = 0;
     std::time_t m_time = 0;
@@ -122,7 +122,7 @@ void SetHistoryRange(Query& query, soap* context, const char* name, std::time_t 
 
 // The recorded values of the tag from start to end, at most count of them, as the history data
 // dialog asks for them; a failed call is a test failure.
-inline std::vector<CHistoryPoint> HistoryPoints(const CGatewayEndpoint& endpoint, const char* name,
+inline std::vector<CHistoryReply> HistoryPoints(const CGatewayEndpoint& endpoint, const char* name,
                                                 std::time_t start, std::time_t end, int count)
 {
     HistoryQuery query;
@@ -133,7 +133,7 @@ inline std::vector<CHistoryPoint> HistoryPoints(const CGatewayEndpoint& endpoint
                                 request.History.push_back(&query);
                             });
     EXPECT_EQ(call.Status(), SOAP_OK);
-    std::vector<CHistoryPoint> points;
+    std::vector<CHistoryReply> points;
     if (call.Reply().GetHistoryListResult)
         for (const HistoryItem* item : call.Reply().GetHistoryListResult->Items)
             points.push_back({Str(item->ItemName), static_cast<unsigned>(item->Quality), item->TimeStamp});

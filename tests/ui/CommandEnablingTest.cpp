@@ -85,6 +85,8 @@ TEST(CommandEnabling, RulesOfTheFrame)
         {"upload with items, remote, idle", ID_GATEWAY_UPLOAD, [](CommandState& s) { s.totalItems = 1; }, true, false},
         {"upload while monitoring", ID_GATEWAY_UPLOAD, [](CommandState& s) { s.totalItems = 1; s.monitoring = true; }, false, false},
         {"upload in local mode", ID_GATEWAY_UPLOAD, [](CommandState& s) { s.totalItems = 1; s.monitorMode = MONITOR_LOCAL; }, false, false},
+        {"query history while monitoring", ID_GATEWAY_QUERY_HISTORY, [](CommandState& s) { s.monitoring = true; s.monitorMode = MONITOR_LOCAL; }, true, false},
+        {"query history during a transfer", ID_GATEWAY_QUERY_HISTORY, [](CommandState& s) { s.gatewayTransferBusy = true; }, false, false},
         {"download while monitoring", ID_GATEWAY_DOWNLOAD, [](CommandState& s) { s.monitoring = true; }, false, false},
         {"download while a transfer runs", ID_GATEWAY_DOWNLOAD, [](CommandState& s) { s.gatewayTransferBusy = true; }, false, false},
         {"upload while a transfer runs", ID_GATEWAY_UPLOAD, [](CommandState& s) { s.totalItems = 1; s.gatewayTransferBusy = true; }, false, false},

@@ -173,6 +173,7 @@ TEST_F(MainFrameTest, MenuToolbarAndStatusPanesAsBuilt)
         {"Gateway/Setting...", ID_GATEWAY_SETTING},
         {"Gateway/Download...", ID_GATEWAY_DOWNLOAD},
         {"Gateway/Upload...", ID_GATEWAY_UPLOAD},
+        {"Gateway/Query History...", ID_GATEWAY_QUERY_HISTORY},
         {"Help/Help Contents", ID_HELP_CONTENTS},
         {"Help/Release Note...", ID_HELP_RELEASE_NOTE},
         {"Help/Communication Manual...", ID_HELP_COMMUNICATION_MANUAL},
