@@ -55,14 +55,6 @@ std::string ProfileText(const char* section, const char* entry)
     return profile != nullptr ? profile->GetString(section, entry) : std::string();
 }
 
-void WriteRange(const std::string& start, const std::string& end)
-{
-    if (CProfile* profile = AppProfile()) {
-        profile->WriteString("History", "StartTime", start);
-        profile->WriteString("History", "EndTime", end);
-    }
-}
-
 // A row of From and To pickers.
 wxSizer* RangeRows(wxWindow* parent, wxDatePickerCtrl*& fromDate, wxTimePickerCtrl*& fromTime,
                    wxDatePickerCtrl*& toDate, wxTimePickerCtrl*& toTime)
@@ -286,11 +278,9 @@ CDlgSQLReadPoints::CDlgSQLReadPoints(int mode, wxWindow* parent, int maxPoints, 
 
 bool CDlgSQLReadPoints::Accept()
 {
-    const std::string start = PickedText(m_fromDate, m_fromTime);
-    const std::string end = PickedText(m_toDate, m_toTime);
-    HistorySecondsOf(start, m_start);
-    HistorySecondsOf(end, m_end);
-    WriteRange(start, end);
+    const SHistoryRange range = TakeHistoryRange(PickedText(m_fromDate, m_fromTime), PickedText(m_toDate, m_toTime));
+    m_start = range.start;
+    m_end = range.end;
     return Validate() && TransferDataFromWindow();
 }
 
@@ -429,11 +419,7 @@ void CDlgSQLDelete::SetClear(bool clear)
 void CDlgSQLDelete::OnDelete()
 {
     CWaitCursor wait;
-    const std::string startText = PickedText(m_fromDate, m_fromTime);
-    const std::string endText = PickedText(m_toDate, m_toTime);
-    std::uint32_t start = 0, end = 0;
-    HistorySecondsOf(startText, start);
-    HistorySecondsOf(endText, end);
-    DeleteHistory(m_client, m_tagName, m_clear->GetValue(), start, end);
-    WriteRange(startText, endText);
+    // The range is taken first, so that it is in "History" even when the call fails.
+    const SHistoryRange range = TakeHistoryRange(PickedText(m_fromDate, m_fromTime), PickedText(m_toDate, m_toTime));
+    DeleteHistory(m_client, m_tagName, m_clear->GetValue(), range.start, range.end);
 }

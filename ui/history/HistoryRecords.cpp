@@ -7,6 +7,7 @@
 #include "model/TimeStamp.h"
 #include "model/UserInterface.h"
 #include "model/workbook/Workbook.h"
+#include "platform/Profile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -169,4 +170,16 @@ void DeleteHistory(IHistoryClient& client, const std::string& tagName, bool clea
 bool ValidHistoryPointCount(int points)
 {
     return points >= 1 && points <= 1000;
+}
+
+SHistoryRange TakeHistoryRange(const std::string& startText, const std::string& endText)
+{
+    SHistoryRange range;
+    HistorySecondsOf(startText, range.start);
+    HistorySecondsOf(endText, range.end);
+    if (CProfile* profile = AppProfile()) {
+        profile->WriteString("History", "StartTime", startText);
+        profile->WriteString("History", "EndTime", endText);
+    }
+    return range;
 }

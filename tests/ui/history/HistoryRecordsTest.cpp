@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Profile.h"
+#include "support/ScratchDir.h"
+
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -232,4 +237,52 @@ TEST(HistoryReadPoints, PointCountRange)
     EXPECT_TRUE(ValidHistoryPointCount(1));
     EXPECT_TRUE(ValidHistoryPointCount(1000));
     EXPECT_FALSE(ValidHistoryPointCount(1001));
+}
+
+TEST(HistoryWorkers, AStopWhileTheCallBlocksDeliversNothing)
+{
+    // The call blocks until released; the dialog closes meanwhile.
+    class CBlockingClient : public CFakeHistoryClient {
+    public:
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool entered = false, released = false;
+        bool GetBrowseList(std::vector<CHistoryTag>& out, std::string& url) override
+        {
+            std::unique_lock lock(mutex);
+            entered = true;
+            cv.notify_all();
+            cv.wait(lock, [&] { return released; });
+            out = {{"A", "", ""}};
+            url.clear();
+            return true;
+        }
+    } client;
+    std::atomic<int> delivered{0};
+    std::jthread worker([&](std::stop_token stop) { LoadBrowseList(client, stop, [&](CHistoryTag) { ++delivered; }); });
+    {
+        std::unique_lock lock(client.mutex);
+        client.cv.wait(lock, [&] { return client.entered; });
+    }
+    worker.request_stop();
+    {
+        std::lock_guard lock(client.mutex);
+        client.released = true;
+    }
+    client.cv.notify_all();
+    worker.join();
+    EXPECT_EQ(delivered, 0);
+}
+
+TEST(HistoryReadPoints, TheRangeGoesToTheProfileAndBackAsSeconds)
+{
+    CScratchDir dir;
+    CProfile profile((dir.Path() / "Velmora.ini").string());
+    SetAppProfile(&profile);
+    const SHistoryRange range = TakeHistoryRange("2026-12-19 12:00:00", "2026-12-19 13:00:00");
+    EXPECT_EQ(range.end - range.start, 3600u);
+    EXPECT_EQ(profile.GetString("History", "StartTime"), "2026-12-19 12:00:00");
+    EXPECT_EQ(profile.GetString("History", "EndTime"), "2026-12-19 13:00:00");
+    EXPECT_EQ(TakeHistoryRange("garbage", "").start, 0u);
+    SetAppProfile(nullptr);
 }
