@@ -3,12 +3,19 @@
 #include "platform/TextUtil.h"
 
 #include <chrono>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 CGatewayParameters::CGatewayParameters()
 {
+    // A gateway's clock keeps wall time: the stand-in starts at the PC's local wall-clock reading,
+    // carried as seconds, so clock and history show the local time the user sees.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (::localtime_r(&now, &local) != nullptr)
+        m_clockOffset = local.tm_gmtoff;
     CNetworkSettings adapter;
     adapter.Name = "NetWork1";
     adapter.IP = "127.0.0.1";

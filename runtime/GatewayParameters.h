@@ -38,7 +38,8 @@ public:
     // Each port given replaces the mode of the port of the same name (ignoring case) or is appended.
     void SetSerialPorts(const std::vector<CSerialPortSettings>& ports);
 
-    // The gateway's clock: the system clock plus the offset set by SetClock.
+    // The gateway's clock as wall-clock seconds: the PC's local wall time at the start, then what
+    // SetClock set, running on with the system clock.
     std::time_t Now() const;
     void SetClock(std::time_t gatewayTime);
     // The update interval in minutes (0 until one is set).

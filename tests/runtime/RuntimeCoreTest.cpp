@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
+#include <string>
+#include <utility>
 #include <fstream>
 #include <iterator>
 
@@ -212,6 +215,25 @@ TEST(HistoryStoreTest, QueriesRangesBoundsAndLimits)
     EXPECT_FALSE(history.DeleteAll("Gone"));
     EXPECT_EQ(history.Items().size(), 2u);
     EXPECT_EQ(DataTypeName(6), "Float");
+}
+
+TEST(GatewayParametersTest, TheClockStartsAtTheLocalWallTime)
+{
+    const char* old = std::getenv("TZ");
+    const std::string saved = old != nullptr ? old : "";
+    for (const auto& [zone, offset] : {std::pair{"UTC", 0L}, std::pair{"Asia/Shanghai", 8 * 3600L}}) {
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+        CGatewayParameters parameters;
+        const long difference = static_cast<long>(parameters.Now() - std::time(nullptr));
+        EXPECT_GE(difference, offset - 1) << zone;
+        EXPECT_LE(difference, offset + 1) << zone;
+    }
+    if (old != nullptr)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 TEST(GatewayParametersTest, SettingsAreKeptAndMemoryFiguresRead)
