@@ -2,6 +2,7 @@
 #include "model/StringTable.h"
 
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <mutex>
 #include <utility>
@@ -113,6 +114,34 @@ constexpr Entry kEnglish[] = {
     // -- end of tag-list and project-tree commands
 
     // Gateway transfer and settings dialogs, Modbus server settings, languages (ui/gateway/).
+    {IDS_PLEASE_INPUT_IP_ADDRESS, "Please input IP address"},
+    {IDS_IP_ADDRESS_IS_MULTICAST, "IP address is multicast!"},
+    {IDS_IP_ADDRESS_IS_BROADCAST, "IP address is broastcast!"},
+    {IDS_SURE_TO_RESET_GATEWAY_IP, "Are you sure to reset ip address of gateway?"},
+    {IDS_DEFAULT_LANGUAGE_SELECTED, "A default language was selected. You can change the language setting any time in the options dialog."},
+    {IDS_SUCCEED_TO_REBOOT_GATEWAY, "Succeed to reboot gateway"},
+    {IDS_FAILED_TO_REBOOT_GATEWAY, "Failed to reboot gateway"},
+    {IDS_SUCCEED_TO_DELETE_CONFIG_FILE, "Succeed to delete config file"},
+    {IDS_FAILED_TO_DELETE_CONFIG_FILE, "Failed to delete config file"},
+    {IDS_SUCCEED_TO_RECOVER_CONFIG_FILE, "Succeed to recover config file"},
+    {IDS_FAILED_TO_RECOVER_CONFIG_FILE, "Failed to recover config file"},
+    {IDS_USER_OR_PASSWORD_IS_ERROR, "The user or password is error."},
+    {IDS_SURE_TO_DELETE_CONFIG_FILE, "Are you sure to delete config file?"},
+    {IDS_SURE_TO_RECOVER_CONFIG_FILE, "Are you sure to recover config file?"},
+    {IDS_FIRMWARE_NAME_IS, "Firmawre name is '%s'!"},
+    {IDS_SUCCEED_TO_HANDSHAKE, "Succeed to handshake!"},
+    {IDS_HANDSHAKE_FAILED_AT, "The gateway at %s did not tell its firmware: nothing was sent."},
+    {IDS_NOT_AN_IPV4_ADDRESS, "'%s' is not an IP address: four numbers from 0 to 255 separated by dots."},
+    {IDS_NOT_A_SUBNET_MASK, "'%s' is not a subnet mask."},
+    {IDS_MODBUS_TCP_PORT_RANGE, "The Modbus TCP server port must lie between 1 and 65535."},
+    {IDS_CHOOSE_BOTH_SERIAL_MODES, "Please choose the mode of both serial ports."},
+    {IDS_CHOOSE_LOGIN, "No login is set yet. Choose the user name and the password that protect the gateway settings."},
+    {IDS_PASSWORDS_DIFFER, "The two passwords differ."},
+    {IDS_PLEASE_INPUT_USER_AND_PASSWORD, "Please input a user name and a password."},
+    {IDS_FAILED_TO_STORE_LOGIN, "Failed to store the login in '%s'."},
+    {IDS_UPLOAD_PROGRESS, "Sent %d of %d packets"},
+    {IDS_UPDATE_INTERVAL_NOT_A_NUMBER, "The update interval must be a whole number of minutes from 0 to 4294967295."},
+    {IDS_FAILED_TO_LOAD_CATALOG, "Failed to load the language catalog '%s'."},
 
     // Script editor, command bar, pickers and host (ui/script/).
     {41000, "The JavaScript engine could not be started, so the script was not checked."},
@@ -132,6 +161,7 @@ constexpr Entry kEnglish[] = {
 
 std::mutex g_catalogMutex;
 std::map<unsigned, std::string> g_catalog;
+std::shared_ptr<const StringTranslator> g_translator; // guarded by g_catalogMutex
 
 // The English table by identifier, built once: texts are looked up per painted cell and per
 // comparison while a list sorts, so no lookup scans the table.
@@ -166,13 +196,26 @@ std::vector<unsigned> EnglishStringIds()
 
 std::string LoadResString(unsigned id)
 {
+    std::shared_ptr<const StringTranslator> translator;
     {
         std::lock_guard lock(g_catalogMutex);
         auto it = g_catalog.find(id);
         if (it != g_catalog.end())
             return it->second;
+        translator = g_translator;
     }
-    return LoadEnglishString(id);
+    std::string english = LoadEnglishString(id);
+    if (translator && *translator && !english.empty())
+        if (std::optional<std::string> translated = (*translator)(english))
+            return *translated;
+    return english;
+}
+
+void SetStringTranslator(StringTranslator translator)
+{
+    auto shared = translator ? std::make_shared<const StringTranslator>(std::move(translator)) : nullptr;
+    std::lock_guard lock(g_catalogMutex);
+    g_translator = std::move(shared);
 }
 
 void SetStringCatalog(std::map<unsigned, std::string> catalog)

@@ -3,7 +3,9 @@
 
 #include "model/StringIds.h"
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,3 +21,11 @@ std::vector<unsigned> EnglishStringIds();
 
 // Replaces the translated entries (an empty catalog returns to English).
 void SetStringCatalog(std::map<unsigned, std::string> catalog);
+
+// Looks an English text up in the active language catalog: its translation, or nullopt when the
+// catalog has none. Called from any thread.
+using StringTranslator = std::function<std::optional<std::string>(const std::string& english)>;
+
+// Makes LoadResString consult the translator by each entry's English text (after the entries of
+// SetStringCatalog); an empty function returns to English.
+void SetStringTranslator(StringTranslator translator);

@@ -41,7 +41,7 @@ std::string CommandLine(const std::vector<std::string>& argv)
     return line;
 }
 
-pid_t Spawn(const std::vector<std::string>& argv, int outFd, int errFd)
+pid_t Spawn(const std::vector<std::string>& argv, int outFd, int errFd, bool ownGroup)
 {
     if (argv.empty())
         return -1;
@@ -60,11 +60,19 @@ pid_t Spawn(const std::vector<std::string>& argv, int outFd, int errFd)
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+    if (ownGroup) {
+        posix_spawnattr_setpgroup(&attr, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attr, flags);
 
     std::vector<char*> args = ArgPointers(argv);
     pid_t pid = -1;
-    int rc = posix_spawn(&pid, argv[0].c_str(), &actions, &attr, args.data(), environ);
+    // A bare program name is looked up on PATH; a path is taken as it stands.
+    const bool onPath = argv[0].find('/') == std::string::npos;
+    int rc = onPath ? posix_spawnp(&pid, argv[0].c_str(), &actions, &attr, args.data(), environ)
+                    : posix_spawn(&pid, argv[0].c_str(), &actions, &attr, args.data(), environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     return rc == 0 ? pid : -1;
@@ -74,7 +82,7 @@ pid_t Spawn(const std::vector<std::string>& argv, int outFd, int errFd)
 
 pid_t SpawnProcess(const std::vector<std::string>& argv)
 {
-    return Spawn(argv, -1, -1);
+    return Spawn(argv, -1, -1, false);
 }
 
 bool IsProcessRunning(pid_t pid)
@@ -170,10 +178,13 @@ bool CRedirector::Open(const std::vector<std::string>& argv)
     {
         std::lock_guard lock(m_mutex);
         m_output.clear();
-        m_exitCode = -1;
+        m_readerDone = false;
     }
+    m_exitCode = -1;
     const auto unableToStart = [&] {
         WriteOutput("Unable to start " + CommandLine(argv) + "\n");
+        std::lock_guard lock(m_mutex);
+        m_readerDone = true;
         return false;
     };
     int out[2], err[2];
@@ -184,7 +195,7 @@ bool CRedirector::Open(const std::vector<std::string>& argv)
         ::close(out[1]);
         return unableToStart();
     }
-    m_pid = Spawn(argv, out[1], err[1]);
+    m_pid = Spawn(argv, out[1], err[1], true);
     ::close(out[1]);
     ::close(err[1]);
     if (m_pid < 0 || ::pipe2(m_stopPipe, O_CLOEXEC) != 0) {
@@ -217,9 +228,7 @@ void CRedirector::ReadLoop(int outFd, int errFd)
             char buf[4096];
             ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
             if (n > 0) {
-                std::string_view bytes(buf, static_cast<std::size_t>(n));
-                auto text = FileApiCodePageToUtf8(bytes);
-                WriteOutput(text ? *text : std::string(bytes));
+                WriteOutput(std::string(buf, static_cast<std::size_t>(n)));
             } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
                 ::close(fds[i].fd);
                 fds[i].fd = -1;
@@ -230,7 +239,17 @@ void CRedirector::ReadLoop(int outFd, int errFd)
     for (int i = 0; i < 2; ++i)
         if (fds[i].fd >= 0)
             ::close(fds[i].fd);
-    m_readerDone = true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_readerDone = true;
+    }
+    m_readerEnded.notify_all();
+}
+
+bool CRedirector::ReaderDone()
+{
+    std::lock_guard lock(m_mutex);
+    return m_readerDone;
 }
 
 void CRedirector::Reap(bool block)
@@ -252,29 +271,55 @@ bool CRedirector::IsChildRunning()
     return m_pid > 0;
 }
 
-void CRedirector::Close()
+bool CRedirector::WaitForEnd(std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    // The pipes end when the child and everything it started have closed them.
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_readerEnded.wait_until(lock, deadline, [this] { return m_readerDone; }))
+            return false;
+    }
+    while (IsChildRunning()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void CRedirector::Close(std::chrono::milliseconds grace)
 {
     if (m_pid > 0) {
         Reap(false);
         if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            Reap(true);
+            // The whole group: a child that started others leaves none of them behind.
+            const pid_t group = m_pid;
+            ::kill(-group, SIGTERM);
+            const auto deadline = std::chrono::steady_clock::now() + grace;
+            while (m_pid > 0 && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                Reap(false);
+            }
+            ::kill(-group, SIGKILL);
+            if (m_pid > 0)
+                Reap(true);
             m_exitCode = 1;
         }
     }
     if (m_reader.joinable()) {
-        // The reader ends by itself once the pipes reach their end; a grandchild may hold them
-        // open, so after a short wait the stop pipe ends it regardless.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-        while (!m_readerDone && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        if (!m_readerDone && m_stopPipe[1] >= 0) {
+        // The reader ends by itself once the pipes reach their end; a process that left the
+        // group may hold them open, so after a short wait the stop pipe ends it regardless.
+        {
+            std::unique_lock lock(m_mutex);
+            m_readerEnded.wait_for(lock, std::chrono::milliseconds(500), [this] { return m_readerDone; });
+        }
+        if (!ReaderDone() && m_stopPipe[1] >= 0) {
             char c = 1;
             [[maybe_unused]] ssize_t n = ::write(m_stopPipe[1], &c, 1);
         }
         m_reader.join();
     }
-    m_readerDone = false;
     for (int& fd : m_stopPipe) {
         if (fd >= 0)
             ::close(fd);
@@ -285,23 +330,26 @@ void CRedirector::Close()
 std::string CRedirector::Output() const
 {
     std::lock_guard lock(m_mutex);
-    return m_output;
+    auto text = FileApiCodePageToUtf8(m_output);
+    return text ? *text : m_output;
 }
 
-void CRedirector::WriteOutput(const std::string& text)
+void CRedirector::WriteOutput(const std::string& bytes)
 {
     std::lock_guard lock(m_mutex);
-    m_output += text;
+    m_output += bytes;
+}
+
+std::vector<std::string> PingArguments(const std::string& host)
+{
+    return {"ping", "-c", "4", "-w", "10", "--", host};
 }
 
 std::string RunAndCapture(const std::vector<std::string>& argv, std::chrono::milliseconds timeout)
 {
     CRedirector redirector;
-    if (!redirector.Open(argv))
-        return redirector.Output();
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (redirector.IsChildRunning() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (redirector.Open(argv))
+        redirector.WaitForEnd(timeout);
     redirector.Close();
     return redirector.Output();
 }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,7 +30,8 @@ bool WaitForProcess(pid_t pid, std::chrono::milliseconds timeout, int* exitCode 
 // Ids of the running processes of this user whose executable is exactly the file at the path.
 std::vector<pid_t> FindProcessesByExecutable(const std::string& path);
 
-// Runs a console program with its standard output and error captured into one text.
+// Runs a console program with its standard output and error captured into one text. The child
+// runs in a process group of its own, so that ending it ends whatever it started too.
 class CRedirector {
 public:
     CRedirector() = default;
@@ -37,36 +39,49 @@ public:
     CRedirector(const CRedirector&) = delete;
     CRedirector& operator=(const CRedirector&) = delete;
 
-    // Starts the child; false when it cannot be started, and the output is then
+    // Starts the child (a program name without "/" is looked up on PATH); its standard input is
+    // /dev/null. False when it cannot be started, and the output is then
     // "Unable to start <command line>\n".
     bool Open(const std::vector<std::string>& argv);
     // True while the child runs.
     bool IsChildRunning();
-    // Ends a child that still runs (exit code 1), stops the reader and releases everything.
-    void Close();
-    // The text collected so far.
+    // Waits until the child has ended and both pipes have been read to their end, or the time
+    // has passed; true in the first case (also when nothing was started).
+    bool WaitForEnd(std::chrono::milliseconds timeout);
+    // Ends a child that still runs (its process group gets SIGTERM, then SIGKILL after the
+    // grace time; the exit code then reads 1), stops the reader and releases everything.
+    void Close(std::chrono::milliseconds grace = std::chrono::milliseconds(200));
+    // The text collected so far, decoded from the locale's character set as a whole (the raw
+    // bytes when they do not decode).
     std::string Output() const;
-    // The child's exit code once it has ended; -1 before or when it was killed.
+    // The child's exit code once it has ended; -1 before or when it was killed by a signal.
     int ExitCode() const { return m_exitCode; }
     // The child's process id while it runs (until it has been reaped); -1 otherwise.
     pid_t ProcessId() const { return m_pid; }
 
 protected:
-    virtual void WriteOutput(const std::string& text);
+    // Appends bytes to the collected output (the reader thread calls it for each chunk).
+    virtual void WriteOutput(const std::string& bytes);
 
 private:
     void ReadLoop(int outFd, int errFd);
     void Reap(bool block);
+    bool ReaderDone();
 
     mutable std::mutex m_mutex;
-    std::string m_output;
+    std::condition_variable m_readerEnded;
+    std::string m_output; // raw bytes, guarded by m_mutex
     pid_t m_pid = -1;
     int m_exitCode = -1;
     int m_stopPipe[2] = {-1, -1};
-    std::atomic<bool> m_readerDone{false};
+    bool m_readerDone = false; // guarded by m_mutex
     std::thread m_reader;
 };
 
+// The argument vector that pings the host four times within ten seconds; "--" keeps a host text
+// from being read as an option.
+std::vector<std::string> PingArguments(const std::string& host);
+
 // Runs the program until it ends (or the time-out passes, which ends it) and returns what it
-// wrote; "Unable to start ..." when it cannot be started.
+// wrote, read to the end of both pipes; "Unable to start ..." when it cannot be started.
 std::string RunAndCapture(const std::vector<std::string>& argv, std::chrono::milliseconds timeout);

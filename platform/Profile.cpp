@@ -6,6 +6,9 @@
 #include <wx/wfstream.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 
 #include <atomic>
@@ -189,6 +192,13 @@ bool CProfile::Flush()
         return false;
     // Written beside the file and renamed over it, so a failed write never loses the profile.
     const std::string temp = m_path + ".tmp";
+    // The profile holds the settings login: readable and writable by its owner only, from the
+    // moment the file exists.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::fchmod(fd, 0600);
+    ::close(fd);
     {
         wxFileOutputStream out(ToWx(temp));
         if (!out.IsOk() || !m_config->Save(out, wxConvUTF8) || !out.Close()) {

@@ -32,6 +32,12 @@ bool ParseRuntimeOptions(const std::vector<std::string>& args, CRuntimeOptions& 
                 options.m_nPort = port;
             else
                 options.m_nUploadPort = port;
+        } else if (arg == "--firmware") {
+            if (i + 1 >= args.size()) {
+                error = "--firmware needs a name";
+                return false;
+            }
+            options.m_strFirmware = args[++i];
         } else if (arg.starts_with("--")) {
             error = "unknown option " + arg;
             return false;

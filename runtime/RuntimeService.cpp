@@ -361,7 +361,7 @@ int CRuntimeService::DeleteUser(_DeleteUser* request, _DeleteUserResponse&)
 int CRuntimeService::GetFirmWareInfo(_GetFirmWareInfo*, _GetFirmWareInfoResponse& response)
 {
     response.GetFirmWareInfoResult = soap_new_FirmWare(this);
-    response.GetFirmWareInfoResult->Name = Text(kProductIdentifier);
+    response.GetFirmWareInfoResult->Name = Text(m_state.FirmwareName());
     response.GetFirmWareInfoResult->Version = Text(kFirmwareVersion);
     return SOAP_OK;
 }

@@ -2,6 +2,7 @@
 // messages, the history and the gateway settings, with the simulation step that moves them on.
 #pragma once
 
+#include "gateway/ProductIdentity.h"
 #include "runtime/GatewayParameters.h"
 #include "runtime/HistoryStore.h"
 #include "runtime/LiveValues.h"
@@ -43,6 +44,10 @@ public:
     // Called by RequestStop (on the calling thread); set before serving starts.
     void SetStopHook(std::function<void()> hook) { m_stopHook = std::move(hook); }
 
+    // The firmware name GetFirmWareInfo answers with (the product identifier unless set).
+    void SetFirmwareName(std::string name) { m_strFirmware = std::move(name); }
+    const std::string& FirmwareName() const { return m_strFirmware; }
+
     CLiveValues& Values() { return m_values; }
     CMessageLog& Messages() { return m_messages; }
     CHistoryStore& History() { return m_history; }
@@ -58,6 +63,7 @@ private:
     std::atomic<std::uint64_t> m_nStep{0};
     std::atomic<bool> m_bStop{false};
     std::function<void()> m_stopHook;
+    std::string m_strFirmware = kProductIdentifier; // set before serving starts
     CLiveValues m_values;
     CMessageLog m_messages;
     CHistoryStore m_history;

@@ -1,4 +1,4 @@
-// VelmoraRunTime [--port N] [--upload-port N] PROJECT.vmp
+// VelmoraRunTime [--port N] [--upload-port N] [--firmware NAME] PROJECT.vmp
 // The gateway stand-in: serves the gateway's web service on 127.0.0.1, simulates the project's
 // values and receives project uploads, until SIGTERM, SIGINT or the stop command.
 #include "gateway/GatewayClient.h"
@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     CRuntimeOptions options;
     std::string error;
     if (!ParseRuntimeOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "VelmoraRunTime: %s\nusage: VelmoraRunTime [--port N] [--upload-port N] PROJECT.vmp\n",
+        std::fprintf(stderr, "VelmoraRunTime: %s\nusage: VelmoraRunTime [--port N] [--upload-port N] [--firmware NAME] PROJECT.vmp\n",
                      error.c_str());
         return 2;
     }
@@ -37,6 +37,7 @@ int main(int argc, char** argv)
     signal(SIGPIPE, SIG_IGN);
 
     CRuntimeState state;
+    state.SetFirmwareName(options.m_strFirmware);
     state.SetStopHook([] { kill(getpid(), SIGUSR1); });
     if (!state.LoadProjectFile(options.m_strProject, error))
         std::fprintf(stderr, "VelmoraRunTime: %s (running without a project)\n", error.c_str());
@@ -66,9 +67,10 @@ int main(int argc, char** argv)
             lock.lock();
         }
     });
+    // The first message is there before any request can ask for the messages.
+    state.Messages().AddInformation("VelmoraRunTime is running", state.Parameters().Now());
     server.Start();
     upload.Start();
-    state.Messages().AddInformation("VelmoraRunTime is running", state.Parameters().Now());
 
     int received = 0;
     sigwait(&signals, &received);

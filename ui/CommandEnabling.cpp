@@ -110,8 +110,13 @@ CommandUi Rule(int id, const CommandState& s)
         return {idle && s.totalItems > 0, false};
     case ID_TOOLS_STOP_MONITOR:
         return {s.monitoring, false};
+    // The settings sheet and the transfers share the gateway: one at a time.
     case ID_GATEWAY_SETTING:
-        return {idle && remote, false};
+        return {idle && remote && !s.gatewayTransferBusy, false};
+    // The project's server settings stay as they are while a monitor runs on them.
+    case ID_MODBUS_TCP_SETTING:
+    case ID_MODBUS_RTU_SETTING:
+        return {idle, false};
     // One transfer at a time: a second would replace or send a project under the first.
     case ID_GATEWAY_DOWNLOAD:
         return {idle && remote && !s.gatewayTransferBusy, false};

@@ -5,6 +5,7 @@
 #include "model/Doc.h"
 #include "model/EventLog.h"
 #include "model/Globals.h"
+#include "model/StringIds.h"
 #include "model/StringTable.h"
 #include "model/UploadGate.h"
 #include "model/UserInterface.h"
@@ -109,9 +110,17 @@ bool CGatewayCommands::Download()
         UserInterface().Ask(LoadResString(IDS_ARE_YOU_SURE_TO_SAVE_PROJECT), UiButtons::YesNo) == UiAnswer::Yes &&
         !(m_save && m_save()))
         return false;  // the project the user wanted kept is not saved: nothing is replaced
+    CGatewayEndpoint endpoint = GatewayEndpoint();
+    if (m_askAddress) {
+        const std::optional<std::string> address = m_askAddress();
+        if (!address)
+            return false;
+        endpoint.m_strRemoteAddress = *address;
+        if (CProfile* profile = AppProfile())
+            profile->WriteString("Adapter", "IP", *address);
+    }
     JoinWorker();
     m_busy = true;
-    const CGatewayEndpoint endpoint = GatewayEndpoint();
     if (m_showStatus)
         m_showStatus(FormatText(LoadResString(IDS_DOWNLOADING_THE_PROJECT_FROM), {endpoint.m_strRemoteAddress}));
     Fetch fetch = m_fetch;
@@ -151,6 +160,12 @@ bool CGatewayCommands::Upload()
     }
 
     const std::string path = m_doc.GetPathName();
+    if (m_runUploadDialog) {
+        const std::string address = m_runUploadDialog(path);
+        if (CProfile* profile = AppProfile())
+            profile->WriteString("Adapter", "IP", address);
+        return true;
+    }
     CUploadQueue queue;
     std::string error;
     if (!queue.Build(path, error)) {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -39,16 +40,26 @@ public:
     void SetFetch(Fetch fetch) { m_fetch = std::move(fetch); }
     void SetShowStatus(ShowStatus show) { m_showStatus = std::move(show); }
     void SetUploadOptions(const CUploadOptions& options) { m_uploadOptions = options; }
+    const CUploadOptions& UploadOptions() const { return m_uploadOptions; }
+    // The download dialog: the address to download from, or nullopt when the user closed it.
+    // Without one the download goes to the profile's address.
+    void SetAskDownloadAddress(std::function<std::optional<std::string>()> ask) { m_askAddress = std::move(ask); }
+    // The upload dialog, run with the saved project's path once the checks have passed; it
+    // returns the address it was left with. Without one the file is sent to the profile's
+    // address directly.
+    void SetRunUploadDialog(std::function<std::string(const std::string& path)> run) { m_runUploadDialog = std::move(run); }
 
     // ICommandTarget: Gateway / Download and Gateway / Upload.
     bool HandlesCommand(int id) const override;
     bool ExecuteCommand(int id) override;
 
     // Download: asks IDS_ARE_YOU_SURE_TO_SAVE_PROJECT when the project is modified (Yes saves;
-    // a failed save ends the command), then starts the worker. False when nothing was started.
+    // a failed save ends the command), asks the download dialog for the address (stored as
+    // "Adapter" / "IP"), then starts the worker. False when nothing was started.
     bool Download();
-    // Upload: the gate checks with their messages, then the transfer of the saved file. False
-    // when a check refused or the transfer could not start (a message or entry says why).
+    // Upload: the gate checks with their messages, then the upload dialog (its address is
+    // stored as "Adapter" / "IP" afterwards) or, without one, the transfer of the saved file.
+    // False when a check refused or the transfer could not start (a message or entry says why).
     bool Upload();
     // A download or an upload is under way (the commands are disabled meanwhile).
     bool Busy() const { return m_busy; }
@@ -66,6 +77,8 @@ private:
     PostToGui m_post;
     Fetch m_fetch;
     ShowStatus m_showStatus;
+    std::function<std::optional<std::string>()> m_askAddress;
+    std::function<std::string(const std::string&)> m_runUploadDialog;
     CUploadOptions m_uploadOptions;
     CUploadTransfer m_upload;
     std::thread m_download;

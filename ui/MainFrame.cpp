@@ -179,7 +179,9 @@ void CMainFrame::CreateMenu()
     bar->Append(web, Tr("&Web Server"));
     bar->Append(gateway, Tr("&Gateway"));
     bar->Append(help, Tr("&Help"));
+    wxMenuBar* old = GetMenuBar();
     SetMenuBar(bar);
+    delete old;
 
     // The second keys of the clipboard commands, undo, and the pane keys.
     wxAcceleratorEntry keys[] = {
@@ -189,6 +191,15 @@ void CMainFrame::CreateMenu()
         {wxACCEL_SHIFT, WXK_F6, WxIdOfCommand(ID_PREV_PANE)},
     };
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+}
+
+void CMainFrame::RebuildTexts()
+{
+    CreateMenu();
+    FillRecentFiles(m_fileMenu);
+    SetStatusText(ToWx(LoadResString(IDS_READY)), 0);
+    UpdateStatusPanes(true);
+    UpdateTitle();
 }
 
 void CMainFrame::CreateBars()

@@ -55,6 +55,8 @@ public:
     void StorePlacement();
     // Sets the title from the document ("Untitled - Velmora" without one).
     void UpdateTitle();
+    // After a change of the interface language: menus, status texts and title again.
+    void RebuildTexts();
 
     CEventView* EventView() const { return m_eventView; }
     ActivePane GetActivePane() const { return m_activePane; }

@@ -23,6 +23,7 @@ CProjectSession::CProjectSession()
       m_writeQueue([this](const std::string& itemId, const std::string& value) { SoapWrite(m_client, itemId, value); })
 {
     m_gateway = std::make_unique<CGatewayCommands>(*m_doc, [this] { return m_commands.Save(); });
+    m_gatewayDialogs = std::make_unique<CGatewayDialogCommands>(*m_doc, *m_gateway);
     m_script = std::make_unique<CScriptCommands>(*m_doc);
     m_history = std::make_unique<CHistoryCommands>();
     InstallRuntimeStopCommand(*m_doc);
@@ -32,6 +33,7 @@ CProjectSession::CProjectSession()
 CProjectSession::~CProjectSession()
 {
     m_writeQueue.Stop();
+    m_gatewayDialogs.reset();
     m_gateway.reset();
     m_doc.reset();
 }
@@ -94,6 +96,11 @@ CMainFrame* CProjectSession::CreateFrame()
     m_gateway->SetShowStatus([weakFrame](const std::string& text) {
         if (weakFrame)
             weakFrame->SetStatusText(text.empty() ? ToWx(LoadResString(IDS_READY)) : ToWx(text), 0);
+    });
+    m_gatewayDialogs->SetParentWindow([weakFrame]() -> wxWindow* { return weakFrame.get(); });
+    m_gatewayDialogs->SetOnLanguageChanged([weakFrame] {
+        if (weakFrame)
+            weakFrame->RebuildTexts();
     });
     frame->SetWorkerHooks([this] { m_writeQueue.Start(); }, [this] { m_writeQueue.Stop(); });
     return frame;

@@ -9,6 +9,7 @@
 #include "ui/DocumentCommands.h"
 #include "ui/GatewayCommands.h"
 #include "ui/RecordClipboard.h"
+#include "ui/gateway/GatewayDialogCommands.h"
 #include "ui/history/HistoryCommands.h"
 #include "ui/script/ScriptCommands.h"
 
@@ -49,6 +50,8 @@ public:
     CDocCommands& Commands() { return m_commands; }
     // Gateway / Download and Upload.
     CGatewayCommands& Gateway() { return *m_gateway; }
+    // The gateway dialogs: settings, transfers through their dialogs, Modbus servers, language.
+    CGatewayDialogCommands& GatewayDialogs() { return *m_gatewayDialogs; }
     // View / JS Script Editor.
     CScriptCommands& Script() { return *m_script; }
     // Gateway / Query History.
@@ -62,6 +65,7 @@ private:
     std::unique_ptr<CDoc> m_doc;
     CDocCommands m_commands;
     std::unique_ptr<CGatewayCommands> m_gateway;
+    std::unique_ptr<CGatewayDialogCommands> m_gatewayDialogs;
     std::unique_ptr<CScriptCommands> m_script;
     std::unique_ptr<CHistoryCommands> m_history;
     CSharedEndpoint m_endpoint;

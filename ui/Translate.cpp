@@ -1,8 +1,8 @@
 #include "ui/Translate.h"
 
-#include <wx/translation.h>
+#include "ui/gateway/LanguageCatalog.h"
 
 wxString Tr(const char* english)
 {
-    return wxGetTranslation(wxString::FromUTF8(english));
+    return TranslateText(wxString::FromUTF8(english));
 }

@@ -6,3 +6,4 @@
 
 // The text in the selected language; the English text itself when the catalog lacks it.
 wxString Tr(const char* english);
+

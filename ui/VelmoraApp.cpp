@@ -13,6 +13,7 @@
 #include "ui/WxDocDialogs.h"
 #include "ui/WxText.h"
 #include "ui/WxUserInterface.h"
+#include "ui/gateway/LanguageSelection.h"
 
 #include <wx/aboutdlg.h>
 #include <wx/cmdline.h>
@@ -50,8 +51,8 @@ bool CVelmoraApp::OnInit()
     m_dialogs = std::make_unique<CWxDocDialogs>([this] { WriteRecentFileList(); });
     SetDocDialogs(m_dialogs.get());
 
-    // The resource language ("Setting" / "Language") is selected from LanguageDirectory()
-    // (model/ProgramDirectory.h) here once the translation catalogs are built.
+    // The interface language ("Setting" / "Language") from the catalogs of Lang/.
+    SelectStartupLanguage(*m_profile);
 
     // The session's document owns the Modbus slave table (four areas of 1024 registers).
     m_session = std::make_unique<CProjectSession>();
@@ -122,6 +123,8 @@ bool CVelmoraApp::HandlesCommand(int id) const
 {
     if (id == ID_APP_ABOUT)
         return true;
+    if (m_session != nullptr && m_session->GatewayDialogs().HandlesCommand(id))
+        return true;
     if (m_session != nullptr && m_session->Gateway().HandlesCommand(id))
         return true;
     if (m_session != nullptr && m_session->Script().HandlesCommand(id))
@@ -140,6 +143,8 @@ bool CVelmoraApp::ExecuteCommand(int id)
     }
     if (!HandlesCommand(id))
         return false;
+    if (m_session->GatewayDialogs().HandlesCommand(id))
+        return m_session->GatewayDialogs().ExecuteCommand(id);
     if (m_session->Gateway().HandlesCommand(id))
         return m_session->Gateway().ExecuteCommand(id);
     if (m_session->Script().HandlesCommand(id))

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 using namespace std::chrono_literals;
 
@@ -75,4 +77,80 @@ TEST(Process, SpawnFindAndTerminate)
     EXPECT_TRUE(TerminateProcess(pid, 2s));
     EXPECT_FALSE(IsProcessRunning(pid));
     EXPECT_EQ(SpawnProcess({"/nonexistent/VelmoraRunTime"}), -1);
+}
+
+TEST(Redirector, PingRunsFourEchoesWithinTenSecondsAndTakesTheHostAsNoOption)
+{
+    struct Case {
+        const char* host;
+    } cases[] = {{"127.0.0.1"}, {"-f"}, {"127.0.0.1; reboot"}};
+    for (const auto& c : cases) {
+        const std::vector<std::string> expected = {"ping", "-c", "4", "-w", "10", "--", c.host};
+        EXPECT_EQ(PingArguments(c.host), expected) << c.host;
+    }
+}
+
+TEST(Redirector, TheLastBytesOfAChildThatHasJustEndedAreKept)
+{
+    // The child fills the pipe and ends at once: what is still in the pipe belongs to the output.
+    std::string out = RunAndCapture({"/bin/sh", "-c", "head -c 300000 /dev/zero | tr '\\0' x; printf END"}, 10s);
+    ASSERT_EQ(out.size(), 300003u);
+    EXPECT_EQ(out.substr(out.size() - 3), "END");
+}
+
+TEST(Redirector, ACharacterSplitBetweenTwoReadsIsDecodedWhole)
+{
+    // U+00E4 as C3 A4, its two bytes written apart so that they arrive in two reads.
+    std::string out = RunAndCapture({"/bin/sh", "-c", "printf 'a\\303'; sleep 0.2; printf '\\244b'"}, 10s);
+    EXPECT_EQ(out, "a\xC3\xA4" "b");
+}
+
+namespace {
+
+// True when the process is gone or only waits to be reaped.
+bool ProcessGone(pid_t pid)
+{
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (f == nullptr)
+        return true;
+    int id = 0;
+    char name[256] = {}, state = 0;
+    const int n = std::fscanf(f, "%d %255s %c", &id, name, &state);
+    std::fclose(f);
+    return n == 3 && (state == 'Z' || state == 'X');
+}
+
+} // namespace
+
+TEST(Redirector, AChildThatNeverEndsIsEndedWithEverythingItStarted)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        {"ends on SIGTERM", "sleep 100 & echo $!; wait"},
+        {"ignores SIGTERM and gets SIGKILL", "trap '' TERM; sleep 100 & echo $!; wait"},
+    };
+    for (const auto& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        CRedirector r;
+        ASSERT_TRUE(r.Open({"/bin/sh", "-c", c.script})) << c.name;
+        pid_t grandchild = 0;
+        for (int i = 0; i < 500 && grandchild == 0; ++i) {
+            const std::string out = r.Output();
+            if (out.find('\n') != std::string::npos)
+                grandchild = std::atoi(out.c_str());
+            else
+                std::this_thread::sleep_for(10ms);
+        }
+        ASSERT_GT(grandchild, 0) << c.name;
+        EXPECT_FALSE(r.WaitForEnd(100ms)) << c.name;
+        r.Close();
+        EXPECT_FALSE(r.IsChildRunning()) << c.name;
+        EXPECT_EQ(r.ExitCode(), 1) << c.name;
+        EXPECT_TRUE(ProcessGone(grandchild)) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << c.name;
+    }
+    // The time-out of RunAndCapture ends such a child and returns what it wrote.
+    EXPECT_EQ(RunAndCapture({"/bin/sh", "-c", "trap '' TERM; echo started; sleep 100"}, 200ms), "started\n");
 }

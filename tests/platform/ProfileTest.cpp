@@ -95,3 +95,18 @@ TEST(ProfilePath, FollowsXdgConfigHome)
     EXPECT_EQ(CProfile::DefaultPath(), "/tmp/xdg-test/Velmora-Orvane/Velmora.ini");
     ::unsetenv("XDG_CONFIG_HOME");
 }
+
+TEST_F(ProfileTest, TheFileIsReadableByItsOwnerOnly)
+{
+    std::filesystem::create_directories(m_dir / "sub");
+    {
+        std::ofstream loose(m_path);  // an older profile, readable by everybody
+        loose << "[Adapter]\nIP=10.0.0.5\n";
+    }
+    std::filesystem::permissions(m_path, std::filesystem::perms(0644));
+    CProfile p(m_path);
+    ASSERT_TRUE(p.WriteString("Setting", "LoginUser", "admin"));
+    const auto perms = std::filesystem::status(m_path).permissions();
+    EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(p.GetString("Adapter", "IP"), "10.0.0.5");
+}

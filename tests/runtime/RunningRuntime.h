@@ -16,12 +16,15 @@
 
 class CRunningRuntime {
 public:
-    // Starts the stand-in with the project; a failed start is a test failure and leaves the
-    // endpoint on port 0.
-    explicit CRunningRuntime(const std::string& project)
+    // Starts the stand-in with the project and any further options; a failed start is a test
+    // failure and leaves the endpoint on port 0.
+    explicit CRunningRuntime(const std::string& project, const std::vector<std::string>& options = {})
     {
         using namespace std::chrono_literals;
-        const bool started = m_process.Open({VELMORA_BIN_DIR "/VelmoraRunTime", "--port", "0", "--upload-port", "0", project});
+        std::vector<std::string> argv = {VELMORA_BIN_DIR "/VelmoraRunTime", "--port", "0", "--upload-port", "0"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back(project);
+        const bool started = m_process.Open(argv);
         EXPECT_TRUE(started) << m_process.Output();
         const std::regex ports(R"(port (\d+)\nupload-port (\d+)\n)");
         const auto deadline = std::chrono::steady_clock::now() + 30s;

@@ -280,9 +280,12 @@ TEST(RuntimeOptionsTest, CommandLines)
         bool ok;
         int port; // -1: absent
         int uploadPort;
+        const char* firmware = kProductIdentifier;
     };
     const Case cases[] = {
         {{"a.vmp"}, true, -1, 21818},
+        {{"--firmware", "OtherGate", "a.vmp"}, true, -1, 21818, "OtherGate"},
+        {{"a.vmp", "--firmware"}, false, -1, 0},
         {{"--port", "0", "--upload-port", "0", "a.vmp"}, true, 0, 0},
         {{"a.vmp", "--port", "8080"}, true, 8080, 21818},
         {{"--port", "65536", "a.vmp"}, false, -1, 0},
@@ -303,6 +306,7 @@ TEST(RuntimeOptionsTest, CommandLines)
         EXPECT_EQ(options.m_nPort.value_or(-1), c.port);
         EXPECT_EQ(options.m_nUploadPort, c.uploadPort);
         EXPECT_EQ(options.m_strProject, "a.vmp");
+        EXPECT_EQ(options.m_strFirmware, c.firmware);
     }
 }
 

@@ -90,6 +90,14 @@ TEST(CommandEnabling, RulesOfTheFrame)
         {"download while monitoring", ID_GATEWAY_DOWNLOAD, [](CommandState& s) { s.monitoring = true; }, false, false},
         {"download while a transfer runs", ID_GATEWAY_DOWNLOAD, [](CommandState& s) { s.gatewayTransferBusy = true; }, false, false},
         {"upload while a transfer runs", ID_GATEWAY_UPLOAD, [](CommandState& s) { s.totalItems = 1; s.gatewayTransferBusy = true; }, false, false},
+        {"setting in remote mode, idle", ID_GATEWAY_SETTING, [](CommandState&) {}, true, false},
+        {"setting while monitoring", ID_GATEWAY_SETTING, [](CommandState& s) { s.monitoring = true; }, false, false},
+        {"setting while a transfer runs", ID_GATEWAY_SETTING, [](CommandState& s) { s.gatewayTransferBusy = true; }, false, false},
+        {"Modbus TCP server setting, idle", ID_MODBUS_TCP_SETTING, [](CommandState&) {}, true, false},
+        {"Modbus TCP server setting while monitoring", ID_MODBUS_TCP_SETTING, [](CommandState& s) { s.monitoring = true; }, false, false},
+        {"Modbus RTU server setting in local mode", ID_MODBUS_RTU_SETTING, [](CommandState& s) { s.monitorMode = MONITOR_LOCAL; }, true, false},
+        {"Modbus RTU server setting while monitoring", ID_MODBUS_RTU_SETTING, [](CommandState& s) { s.monitoring = true; }, false, false},
+        {"language setting while monitoring", ID_VIEW_LANGUAGE_SETTING, [](CommandState& s) { s.monitoring = true; }, true, false},
         {"toolbar check follows the bar", ID_VIEW_TOOLBAR, [](CommandState& s) { s.toolbarVisible = false; }, true, false},
     };
     for (const auto& c : cases) {

@@ -1,6 +1,7 @@
 // Gateway / Download and Upload without their dialogs: the question before a download, the worker
 // hand-over to the GUI thread, and uploads to a receiver on loopback.
 #include "support/MonitorFakes.h"
+#include "support/PostedWork.h"
 #include "support/RecordingSink.h"
 #include "support/ScratchDir.h"
 #include "support/UploadPacketPeer.h"
@@ -40,37 +41,13 @@ public:
 };
 
 // The GUI thread of the tests: posted work waits here until the test runs it.
-class CGuiQueue {
+class CGuiQueue : public CPostedWork {
 public:
-    CGatewayCommands::PostToGui Poster()
-    {
-        return [this](std::function<void()> work) {
-            std::lock_guard lock(m_mutex);
-            m_work.push_back(std::move(work));
-            m_changed.notify_all();
-        };
-    }
     // Runs posted work until the commands are idle again (bounded wait for each piece).
     bool RunUntilIdle(const CGatewayCommands& commands)
     {
-        while (commands.Busy()) {
-            std::function<void()> work;
-            {
-                std::unique_lock lock(m_mutex);
-                if (!m_changed.wait_for(lock, std::chrono::seconds(30), [this] { return !m_work.empty(); }))
-                    return false;
-                work = std::move(m_work.front());
-                m_work.pop_front();
-            }
-            work();
-        }
-        return true;
+        return RunUntil([&] { return !commands.Busy(); }, std::chrono::seconds(30));
     }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<std::function<void()>> m_work;
 };
 
 // Acknowledges every upload packet on a loopback port and tells whether an end packet came.
