@@ -25,7 +25,7 @@ inline constexpr int kDataTypes[] = {1, 3, 4, 6, 8};  // the common scalar types
 inline void AddTags(CGroup& owner, const CDriver& driver, std::size_t count, std::size_t& serial)
 {
     for (std::size_t i = 0; i < count; ++i, ++serial) {
-        const RegDef& reg = driver.RegDefs[serial % driver.RegDefs.size()];
+        const CRegDef& reg = driver.RegDefs[serial % driver.RegDefs.size()];
         auto tag = std::make_unique<CTagItem>();
         tag->ItemID = "Tag" + std::to_string(i);
         tag->RegisterID = reg.RegID;

@@ -76,9 +76,9 @@ void Upload(benchmark::State& state)
     options.AckTimeout = std::chrono::milliseconds(2000);
     for (auto _ : state) {
         CUploadTransfer transfer;
-        const CUploadResult result = transfer.Run(setup.queue, "127.0.0.1", options);
-        if (!result.Succeeded) {
-            state.SkipWithError(("the upload failed: " + result.Error).c_str());
+        const CUploadOutcome result = transfer.Run(setup.queue, "127.0.0.1", options);
+        if (!result.m_result.m_ok) {
+            state.SkipWithError(("the upload failed: " + result.m_result.m_error).c_str());
             break;
         }
     }

@@ -273,7 +273,7 @@ void CopyFromSoap(CTagItem& tag, const Tag& received)
         CopyFromSoap(tag.Scaling, *received.Conversion_);
 }
 
-void CopyFromSoap(TagScaling& scaling, const Conversion& received)
+void CopyFromSoap(CTagScaling& scaling, const Conversion& received)
 {
     scaling.MinRawRange = received.MinRawRange;
     scaling.MaxRawRange = received.MaxRawRange;

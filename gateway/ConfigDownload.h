@@ -19,7 +19,7 @@ class CSerialPortChannel;
 class CDevice;
 class CGroup;
 class CTagItem;
-struct TagScaling;
+struct CTagScaling;
 class CDocScript;
 
 // The received text, decoded from UTF-8 (invalid sequences as U+FFFD); nullopt for a missing one.
@@ -42,7 +42,7 @@ void FromSoap(CGroup& group, const Tags* received, CDownloadedProject& project);
 // The tag's members and its scaling (a tag without Conversion keeps the default scaling); the
 // name is taken as received (the caller repairs it among the siblings).
 void CopyFromSoap(CTagItem& tag, const Tag& received);
-void CopyFromSoap(TagScaling& scaling, const Conversion& received);
+void CopyFromSoap(CTagScaling& scaling, const Conversion& received);
 // The code of a received script (its missing text gives the empty code); language and type stay.
 void SetFromSoap(CDocScript& target, const ::script& received);
 

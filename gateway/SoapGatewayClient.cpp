@@ -29,15 +29,15 @@ RequestOptions MonitoringOptions()
 
 } // namespace
 
-std::vector<SItemReading> ReadingsOfReply(const _ReadResponse& reply)
+std::vector<CGatewayReading> ReadingsOfReply(const _ReadResponse& reply)
 {
-    std::vector<SItemReading> readings;
+    std::vector<CGatewayReading> readings;
     if (reply.RItemList == nullptr)
         return readings;
     for (const ItemValue* item : reply.RItemList->Items) {
         if (item == nullptr)
             continue;
-        SItemReading reading;
+        CGatewayReading reading;
         if (item->ItemName != nullptr)
             reading.itemName = item->ItemName;
         if (item->Value != nullptr)
@@ -51,7 +51,7 @@ std::vector<SItemReading> ReadingsOfReply(const _ReadResponse& reply)
     return readings;
 }
 
-int CSoapGatewayClient::Read(const std::vector<std::string>& itemNames, std::vector<SItemReading>& readings)
+int CSoapGatewayClient::Read(const std::vector<std::string>& itemNames, std::vector<CGatewayReading>& readings)
 {
     readings.clear();
     // The request points into these texts; they live until the call has returned.
@@ -80,7 +80,7 @@ int CSoapGatewayClient::Read(const std::vector<std::string>& itemNames, std::vec
     return status;
 }
 
-int CSoapGatewayClient::GetMessages(std::uint32_t firstId, std::vector<SGatewayMessage>& messages)
+int CSoapGatewayClient::GetMessages(std::uint32_t firstId, std::vector<CGatewayMessage>& messages)
 {
     messages.clear();
     _GetAlarmList request;

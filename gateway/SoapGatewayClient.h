@@ -14,7 +14,7 @@
 #include <vector>
 
 // One value of a Read reply, as the gateway sent it (texts in UTF-8).
-struct SItemReading {
+struct CGatewayReading {
     std::string itemName;               // empty when the reply gave none
     std::optional<std::string> value;   // absent: the item carried no Value
     std::uint16_t quality = 0;          // position in the quality enumeration; 0 without Quality
@@ -22,7 +22,7 @@ struct SItemReading {
 };
 
 // One gateway message of a GetMessages reply.
-struct SGatewayMessage {
+struct CGatewayMessage {
     std::string source;
     std::string message;
 };
@@ -33,9 +33,9 @@ public:
     // One Read of the items (ReturnErrorText, ReturnItemTime, ReturnItemName set; one request
     // item per name with a distinct handle). Returns the status code (0 success); the readings
     // are filled only on success (none when the reply has no item list).
-    virtual int Read(const std::vector<std::string>& itemNames, std::vector<SItemReading>& readings) = 0;
+    virtual int Read(const std::vector<std::string>& itemNames, std::vector<CGatewayReading>& readings) = 0;
     // One GetMessages asking for the messages from firstId on; the status code, messages on 0.
-    virtual int GetMessages(std::uint32_t firstId, std::vector<SGatewayMessage>& messages) = 0;
+    virtual int GetMessages(std::uint32_t firstId, std::vector<CGatewayMessage>& messages) = 0;
     // One Write of the value to the item; the status code, and on 0 the names the reply lists.
     virtual int Write(const std::string& itemName, const std::string& value, std::vector<std::string>& written) = 0;
     // The URL the operation is posted to (for the event-log texts).
@@ -59,8 +59,8 @@ class CSoapGatewayClient : public IGatewayClient {
 public:
     // The holder must outlive the client.
     explicit CSoapGatewayClient(const CSharedEndpoint& endpoint) : m_endpoint(endpoint) {}
-    int Read(const std::vector<std::string>& itemNames, std::vector<SItemReading>& readings) override;
-    int GetMessages(std::uint32_t firstId, std::vector<SGatewayMessage>& messages) override;
+    int Read(const std::vector<std::string>& itemNames, std::vector<CGatewayReading>& readings) override;
+    int GetMessages(std::uint32_t firstId, std::vector<CGatewayMessage>& messages) override;
     int Write(const std::string& itemName, const std::string& value, std::vector<std::string>& written) override;
     std::string UrlOf(std::string_view operation) const override;
 
@@ -70,4 +70,4 @@ private:
 
 // The readings of a Read reply's item list, in order (none without a list). Value and ItemName
 // are kept as the UTF-8 text they are on the wire.
-std::vector<SItemReading> ReadingsOfReply(const _ReadResponse& reply);
+std::vector<CGatewayReading> ReadingsOfReply(const _ReadResponse& reply);

@@ -30,26 +30,26 @@ enum class Previous {
     FaultCodeText, // ">" after it: the code, a qualified name, follows
 };
 
-struct WireState {
+struct CWireState {
     Previous m_previous = Previous::Other;
     std::string m_strRenamed; // the renamed send; lives until the next send
 };
 
 int CopyState(soap* /*ctx*/, soap_plugin* dst, soap_plugin* src)
 {
-    dst->data = new (std::nothrow) WireState(*static_cast<const WireState*>(src->data));
+    dst->data = new (std::nothrow) CWireState(*static_cast<const CWireState*>(src->data));
     return dst->data ? SOAP_OK : SOAP_EOM;
 }
 
 void DeleteState(soap* /*ctx*/, soap_plugin* plugin)
 {
-    delete static_cast<WireState*>(plugin->data);
+    delete static_cast<CWireState*>(plugin->data);
 }
 
 int CreateState(soap* /*ctx*/, soap_plugin* plugin, void* /*arg*/)
 {
     plugin->id = kPluginId;
-    plugin->data = new (std::nothrow) WireState;
+    plugin->data = new (std::nothrow) CWireState;
     plugin->fcopy = CopyState;
     plugin->fdelete = DeleteState;
     return plugin->data ? SOAP_OK : SOAP_EOM;
@@ -75,7 +75,7 @@ Previous Next(Previous previous, std::string_view chunk)
 
 int FilterSend(soap* ctx, const char** text, size_t* length)
 {
-    auto* state = static_cast<WireState*>(soap_lookup_plugin(ctx, kPluginId));
+    auto* state = static_cast<CWireState*>(soap_lookup_plugin(ctx, kPluginId));
     if (!state)
         return SOAP_OK;
     const std::string_view chunk(*text, *length);

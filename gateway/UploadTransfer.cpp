@@ -14,97 +14,23 @@ const char* KindName(std::uint8_t kind)
     }
 }
 
-void MarkCancelled(CUploadResult& result)
+void MarkCancelled(CUploadOutcome& outcome, std::string& error)
 {
-    result.Cancelled = true;
-    result.Error = "the upload was cancelled";
+    outcome.m_cancelled = true;
+    error = "the upload was cancelled";
 }
 
-}  // namespace
-
-CUploadTransfer::CUploadTransfer() = default;
-
-CUploadTransfer::~CUploadTransfer()
+// Sends the packets one after another, each after the acknowledgement of the one before; records
+// how far it got in the outcome and why it stopped in the error.
+void SendAll(const std::stop_token& cancel, CUdpSocket& socket, const CUdpEndpoint& target,
+             const std::vector<CUploadPacket>& packets, const CUploadOptions& options,
+             const CUploadTransfer::ProgressFn& progress, CUploadOutcome& outcome, std::string& error)
 {
-    Cancel();
-    Join();
-}
-
-CUploadResult CUploadTransfer::Run(const CUploadQueue& queue, const std::string& ipText,
-                                   const CUploadOptions& options, const ProgressFn& progress)
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_cancel = false;
-    }
-    return Transfer(queue, ipText, options, progress);
-}
-
-bool CUploadTransfer::Start(const CUploadQueue& queue, const std::string& ipText, const CUploadOptions& options,
-                            ProgressFn progress, DoneFn done)
-{
-    if (m_worker.joinable())
-        return false;
-    {
-        std::lock_guard lock(m_mutex);
-        m_cancel = false;
-    }
-    m_workerQueue = queue;
-    try {
-        m_worker = std::thread([this, ipText, options, progress = std::move(progress), done = std::move(done)] {
-            const CUploadResult result = Transfer(m_workerQueue, ipText, options, progress);
-            if (done)
-                done(result);
-        });
-    } catch (const std::system_error&) {
-        return false;
-    }
-    return true;
-}
-
-void CUploadTransfer::Cancel()
-{
-    std::lock_guard lock(m_mutex);
-    m_cancel = true;
-    if (m_pSocket)
-        m_pSocket->Wake();
-}
-
-void CUploadTransfer::Join()
-{
-    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
-        m_worker.join();
-}
-
-CUploadResult CUploadTransfer::Transfer(const CUploadQueue& queue, const std::string& ipText,
-                                        const CUploadOptions& options, const ProgressFn& progress)
-{
-    CUploadResult result;
-    const auto& packets = queue.Packets();
-    result.Total = packets.size();
-    if (packets.empty()) {
-        result.Error = "there is nothing to upload";
-        return result;
-    }
-    std::uint32_t address = 0;
-    if (!ParseUnicastIPv4(ipText, address, result.Error))
-        return result;
-
-    CUdpSocket socket;
-    if (!socket.Open(result.Error))
-        return result;
-    const CUdpEndpoint target{address, options.Port};
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_cancel) {
-            MarkCancelled(result);
-            return result;
-        }
-        m_pSocket = &socket;
-    }
+    // A cancel wakes the wait for an acknowledgement (the callback ends before the socket closes).
+    std::stop_callback wakeOnCancel(cancel, [&socket] { socket.Wake(); });
 
     // Sending and awaiting run on this thread: each acknowledgement is taken where it is awaited,
-    // without a hand-over between threads per packet. Cancel wakes the receive.
+    // without a hand-over between threads per packet.
     CUdpBuffer datagram;
     CUdpEndpoint from;
     for (const CUploadPacket& packet : packets) {
@@ -113,16 +39,16 @@ CUploadResult CUploadTransfer::Transfer(const CUploadQueue& queue, const std::st
         do {
             left = socket.ReceiveFrom(datagram, from, std::chrono::milliseconds(0));
         } while (left == UdpReceive::Datagram || left == UdpReceive::Discarded);
-        if (IsCancelled()) {
-            MarkCancelled(result);
+        if (cancel.stop_requested()) {
+            MarkCancelled(outcome, error);
             break;
         }
-        if (!socket.SendTo(target, packet.Data(), packet.Length(), result.Error))
+        if (!socket.SendTo(target, packet.Data(), packet.Length(), error))
             break;
         const auto deadline = std::chrono::steady_clock::now() + options.AckTimeout;
         bool acknowledged = false;
         bool failed = false;
-        while (!acknowledged && !IsCancelled()) {
+        while (!acknowledged && !cancel.stop_requested()) {
             const auto now = std::chrono::steady_clock::now();
             if (now >= deadline)
                 break;
@@ -136,34 +62,107 @@ CUploadResult CUploadTransfer::Transfer(const CUploadQueue& queue, const std::st
                            IsAcknowledgement(datagram.data(), datagram.size(), packet.Kind());
         }
         if (!acknowledged) {
-            if (IsCancelled()) {
-                MarkCancelled(result);
+            if (cancel.stop_requested()) {
+                MarkCancelled(outcome, error);
             } else if (failed) {
-                result.Error = "receiving the acknowledgement failed";
+                error = "receiving the acknowledgement failed";
             } else {
-                result.Error = std::string("the gateway did not acknowledge the ") + KindName(packet.Kind()) +
+                error = std::string("the gateway did not acknowledge the ") + KindName(packet.Kind()) +
                                " packet " + std::to_string(packet.Sequence()) + " within " +
                                std::to_string(options.AckTimeout.count()) + " ms";
             }
             break;
         }
-        ++result.Acknowledged;
+        ++outcome.m_acknowledged;
         if (progress)
-            progress(result.Acknowledged, result.Total);
+            progress(outcome.m_acknowledged, outcome.m_total);
     }
-    {
-        std::lock_guard lock(m_mutex);
-        m_pSocket = nullptr;
-    }
-    socket.Close();
-    result.Succeeded = result.Acknowledged == result.Total;
-    if (result.Succeeded)
-        result.Error.clear();
-    return result;
 }
 
-bool CUploadTransfer::IsCancelled()
+}  // namespace
+
+CUploadTransfer::CUploadTransfer() = default;
+
+CUploadTransfer::~CUploadTransfer()
+{
+    Cancel();
+    Join();
+}
+
+CUploadOutcome CUploadTransfer::Run(const CUploadQueue& queue, const std::string& ipText,
+                                   const CUploadOptions& options, const ProgressFn& progress)
+{
+    return Transfer(NewTransfer(), queue, ipText, options, progress);
+}
+
+bool CUploadTransfer::Start(const CUploadQueue& queue, const std::string& ipText, const CUploadOptions& options,
+                            ProgressFn progress, DoneFn done)
+{
+    if (m_worker.joinable())
+        return false;
+    m_workerQueue = queue;
+    try {
+        m_worker = std::jthread([this, cancel = NewTransfer(), ipText, options, progress = std::move(progress),
+                                 done = std::move(done)] {
+            const CUploadOutcome result = Transfer(cancel, m_workerQueue, ipText, options, progress);
+            if (done)
+                done(result);
+        });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+std::stop_token CUploadTransfer::NewTransfer()
 {
     std::lock_guard lock(m_mutex);
-    return m_cancel;
+    m_cancel = std::stop_source();
+    return m_cancel.get_token();
+}
+
+void CUploadTransfer::Cancel()
+{
+    std::lock_guard lock(m_mutex);
+    m_cancel.request_stop();
+}
+
+void CUploadTransfer::Join()
+{
+    if (m_worker.joinable() && m_worker.get_id() != std::this_thread::get_id())
+        m_worker.join();
+}
+
+CUploadOutcome CUploadTransfer::Transfer(const std::stop_token& cancel, const CUploadQueue& queue,
+                                         const std::string& ipText, const CUploadOptions& options,
+                                         const ProgressFn& progress)
+{
+    CUploadOutcome outcome;
+    const auto& packets = queue.Packets();
+    outcome.m_total = packets.size();
+    std::string error;
+    const auto failed = [&outcome, &error] {
+        outcome.m_result = Result::Failure(std::move(error));
+        return outcome;
+    };
+    if (packets.empty()) {
+        error = "there is nothing to upload";
+        return failed();
+    }
+    std::uint32_t address = 0;
+    if (!ParseUnicastIPv4(ipText, address, error))
+        return failed();
+    CUdpSocket socket;
+    if (!socket.Open(error))
+        return failed();
+    if (cancel.stop_requested()) {
+        MarkCancelled(outcome, error);
+        return failed();
+    }
+    SendAll(cancel, socket, CUdpEndpoint{address, options.Port}, packets, options, progress, outcome, error);
+    socket.Close();
+    if (outcome.m_acknowledged != outcome.m_total)
+        return failed();
+    outcome.m_result = Result::Success();
+    return outcome;
 }

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "gateway/UploadPacket.h"
+#include "platform/Result.h"
 #include "platform/UdpSocket.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -18,12 +20,12 @@ struct CUploadOptions {
     std::chrono::milliseconds AckTimeout{5000};
 };
 
-struct CUploadResult {
-    bool Succeeded = false;
-    bool Cancelled = false;
-    std::size_t Acknowledged = 0;  // packets acknowledged
-    std::size_t Total = 0;         // packets in the queue
-    std::string Error;             // why it failed; empty on success
+// How a transfer ended: ok only when the end packet was acknowledged, otherwise why not.
+struct CUploadOutcome {
+    Result m_result = Result::Failure({});  // until a transfer ran: failed, without a reason
+    bool m_cancelled = false;
+    std::size_t m_acknowledged = 0;  // packets acknowledged
+    std::size_t m_total = 0;         // packets in the queue
 };
 
 // One transfer at a time. Run performs it on the calling thread; Start performs it on a worker
@@ -33,7 +35,7 @@ public:
     // Called after each acknowledged packet, on the thread that runs the transfer.
     using ProgressFn = std::function<void(std::size_t acknowledged, std::size_t total)>;
     // Called once with the outcome, on the worker thread.
-    using DoneFn = std::function<void(const CUploadResult&)>;
+    using DoneFn = std::function<void(const CUploadOutcome&)>;
 
     CUploadTransfer();
     ~CUploadTransfer();  // Cancel, then joins the worker
@@ -44,7 +46,7 @@ public:
     // port. Fails with an error, sending nothing, for an empty queue or an address that is not
     // unicast IPv4; fails at the first packet whose send fails or that is not acknowledged in
     // time (nothing is sent again); succeeds only when the end packet was acknowledged.
-    CUploadResult Run(const CUploadQueue& queue, const std::string& ipText, const CUploadOptions& options = {},
+    CUploadOutcome Run(const CUploadQueue& queue, const std::string& ipText, const CUploadOptions& options = {},
                       const ProgressFn& progress = {});
 
     // Starts Run on a worker thread with a copy of the queue. False (and done is not called)
@@ -52,19 +54,19 @@ public:
     // started.
     bool Start(const CUploadQueue& queue, const std::string& ipText, const CUploadOptions& options,
                ProgressFn progress, DoneFn done);
-    // Asks the running transfer to end; it then reports Cancelled. Safe from any thread.
+    // Asks the running transfer to end; its outcome then says m_cancelled. Safe from any thread.
     void Cancel();
     // Waits for the worker of Start to end.
     void Join();
 
 private:
-    CUploadResult Transfer(const CUploadQueue& queue, const std::string& ipText, const CUploadOptions& options,
-                           const ProgressFn& progress);
-    bool IsCancelled();
+    // A fresh cancel source for the transfer about to begin; its token ends that transfer.
+    std::stop_token NewTransfer();
+    static CUploadOutcome Transfer(const std::stop_token& cancel, const CUploadQueue& queue, const std::string& ipText,
+                                  const CUploadOptions& options, const ProgressFn& progress);
 
-    std::mutex m_mutex;
-    CUdpSocket* m_pSocket = nullptr;  // the socket of the running transfer; Cancel wakes it
-    bool m_cancel = false;
-    std::thread m_worker;
+    std::mutex m_mutex;        // guards m_cancel
+    std::stop_source m_cancel; // of the transfer that runs or ran last
+    std::jthread m_worker;
     CUploadQueue m_workerQueue;
 };

@@ -26,10 +26,7 @@ CDevice* CChannel::GetDevice(std::size_t index) const
 
 CDevice* CChannel::FindDevice(std::string_view name) const
 {
-    for (const auto& node : m_children)
-        if (node->GetName() == name)
-            return static_cast<CDevice*>(node.get());
-    return nullptr;
+    return static_cast<CDevice*>(m_children.FindByExactName(name));
 }
 
 bool CChannel::RemoveDevice(CDevice* device, bool bDelete)

@@ -162,20 +162,19 @@ TakenTest ChildOf(const CTreeNode& target)
 }
 
 template <class T>
-CPasteResult<T> Refused(const CByteReader& in)
+CPasted<T> Refused(const CByteReader& in)
 {
-    CPasteResult<T> result;
-    result.m_offset = in.Offset();
-    result.m_error = "damaged clipboard block at offset " + IntToText(static_cast<long long>(in.Offset()));
+    CPasted<T> result;
+    result.m_result = Result::Failure(
+        "damaged clipboard block at offset " + IntToText(static_cast<long long>(in.Offset())), in.Offset());
     return result;
 }
 
 template <class T>
-CPasteResult<T> Accepted(T value)
+CPasted<T> Accepted(T value)
 {
-    CPasteResult<T> result;
+    CPasted<T> result;
     result.m_value = std::move(value);
-    result.m_ok = true;
     return result;
 }
 
@@ -229,7 +228,7 @@ void SaveTags(const CGroup& group, CByteWriter& out)
 
 // --- the records' own forms ---
 
-void TagScaling::Write(CByteWriter& out) const
+void CTagScaling::Write(CByteWriter& out) const
 {
     out.WriteDouble(MinRawRange);
     out.WriteDouble(MaxRawRange);
@@ -237,7 +236,7 @@ void TagScaling::Write(CByteWriter& out) const
     out.WriteDouble(MaxEngRange);
 }
 
-bool TagScaling::Read(CByteReader& in)
+bool CTagScaling::Read(CByteReader& in)
 {
     if (in.Failed() || in.Remaining() < 32) {
         in.Fail();
@@ -420,7 +419,7 @@ std::vector<std::uint8_t> SaveTagsBlock(std::span<const CTagItem* const> tags)
     return out.TakeBytes();
 }
 
-CPasteResult<std::unique_ptr<CDriver>> ReadDriverBlock(std::span<const std::uint8_t> block, const CPasteContext& context)
+CPasted<std::unique_ptr<CDriver>> ReadDriverBlock(std::span<const std::uint8_t> block, const CPasteContext& context)
 {
     CByteReader in(block);
     auto driver = std::make_unique<CDriver>();
@@ -441,7 +440,7 @@ CPasteResult<std::unique_ptr<CDriver>> ReadDriverBlock(std::span<const std::uint
     return Accepted(std::move(driver));
 }
 
-CPasteResult<std::unique_ptr<CChannel>> ReadChannelBlock(std::span<const std::uint8_t> block, bool serial,
+CPasted<std::unique_ptr<CChannel>> ReadChannelBlock(std::span<const std::uint8_t> block, bool serial,
                                                          CDriver& target, const CPasteContext& context)
 {
     CByteReader in(block);
@@ -461,7 +460,7 @@ CPasteResult<std::unique_ptr<CChannel>> ReadChannelBlock(std::span<const std::ui
     return Accepted(std::move(channel));
 }
 
-CPasteResult<std::unique_ptr<CDevice>> ReadDeviceBlock(std::span<const std::uint8_t> block, CChannel& target,
+CPasted<std::unique_ptr<CDevice>> ReadDeviceBlock(std::span<const std::uint8_t> block, CChannel& target,
                                                        const CPasteContext& context)
 {
     CByteReader in(block);
@@ -474,7 +473,7 @@ CPasteResult<std::unique_ptr<CDevice>> ReadDeviceBlock(std::span<const std::uint
     return Accepted(std::move(device));
 }
 
-CPasteResult<std::unique_ptr<CGroup>> ReadGroupBlock(std::span<const std::uint8_t> block, CDevice& target,
+CPasted<std::unique_ptr<CGroup>> ReadGroupBlock(std::span<const std::uint8_t> block, CDevice& target,
                                                      const CPasteContext& context)
 {
     CByteReader in(block);
@@ -487,7 +486,7 @@ CPasteResult<std::unique_ptr<CGroup>> ReadGroupBlock(std::span<const std::uint8_
     return Accepted(std::move(group));
 }
 
-CPasteResult<std::vector<std::unique_ptr<CTagItem>>> ReadTagsBlock(std::span<const std::uint8_t> block,
+CPasted<std::vector<std::unique_ptr<CTagItem>>> ReadTagsBlock(std::span<const std::uint8_t> block,
                                                                    CGroup& target, const CPasteContext& context)
 {
     CByteReader in(block);

@@ -5,6 +5,8 @@
 // ports in use, tags linked to free Modbus registers.
 #pragma once
 
+#include "platform/Result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -42,14 +44,13 @@ struct CPasteContext {
 CPasteContext MakePasteContext(CDoc& doc);
 
 // A block read: the records (parent set to the paste target, not yet appended to it), or
-// nothing with the reason and the offset at which the block failed.
+// nothing with a failed result naming the reason and, as where, the offset at which the block
+// failed.
 template <class T>
-struct CPasteResult {
+struct CPasted {
     T m_value{};
-    bool m_ok = false;
-    std::string m_error;
-    std::size_t m_offset = 0;
-    explicit operator bool() const { return m_ok; }
+    Result m_result;
+    explicit operator bool() const { return m_result.m_ok; }
 };
 
 // The block of a driver, channel, device or group: its SaveBinary.
@@ -64,15 +65,15 @@ std::vector<std::uint8_t> SaveTagsBlock(std::span<const CTagItem* const> tags);
 // A driver, its own parent, named uniquely among the project's drivers; serial ports are raised
 // past every port in use (project, enabled RTU server, the other pasted channels). Its protocol
 // template is not loaded.
-CPasteResult<std::unique_ptr<CDriver>> ReadDriverBlock(std::span<const std::uint8_t> block, const CPasteContext& context);
+CPasted<std::unique_ptr<CDriver>> ReadDriverBlock(std::span<const std::uint8_t> block, const CPasteContext& context);
 // A network (serial = false) or serial channel for the driver.
-CPasteResult<std::unique_ptr<CChannel>> ReadChannelBlock(std::span<const std::uint8_t> block, bool serial,
+CPasted<std::unique_ptr<CChannel>> ReadChannelBlock(std::span<const std::uint8_t> block, bool serial,
                                                          CDriver& target, const CPasteContext& context);
-CPasteResult<std::unique_ptr<CDevice>> ReadDeviceBlock(std::span<const std::uint8_t> block, CChannel& target,
+CPasted<std::unique_ptr<CDevice>> ReadDeviceBlock(std::span<const std::uint8_t> block, CChannel& target,
                                                        const CPasteContext& context);
-CPasteResult<std::unique_ptr<CGroup>> ReadGroupBlock(std::span<const std::uint8_t> block, CDevice& target,
+CPasted<std::unique_ptr<CGroup>> ReadGroupBlock(std::span<const std::uint8_t> block, CDevice& target,
                                                      const CPasteContext& context);
 // Tags for the group (or device): names unique among its tags and the tags pasted before them,
 // field addresses likewise, each linked; not yet counted (CGroup::AddTags counts them).
-CPasteResult<std::vector<std::unique_ptr<CTagItem>>> ReadTagsBlock(std::span<const std::uint8_t> block,
+CPasted<std::vector<std::unique_ptr<CTagItem>>> ReadTagsBlock(std::span<const std::uint8_t> block,
                                                                    CGroup& target, const CPasteContext& context);

@@ -27,10 +27,7 @@ CGroup* CDevice::GetGroup(std::size_t index) const
 
 CGroup* CDevice::FindGroup(std::string_view name) const
 {
-    for (const auto& node : m_children)
-        if (node->GetName() == name)
-            return static_cast<CGroup*>(node.get());
-    return nullptr;
+    return static_cast<CGroup*>(m_children.FindByExactName(name));
 }
 
 bool CDevice::RemoveGroup(CGroup* group)

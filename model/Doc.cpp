@@ -15,9 +15,7 @@
 #include "platform/TextUtil.h"
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 CDoc* g_pDoc = nullptr;
 
@@ -29,6 +27,28 @@ void Beep()
 {
     if (IDocDialogs* dialogs = DocDialogs())
         dialogs->Beep();
+}
+
+// The steps of every new channel, device and group: under a wait cursor and a monitoring pause
+// the record is made, given its parent and its dialog; on OK the new-record hint goes out, the
+// parent adopts it and the project is modified. Null without a parent, a record or OK.
+template <class Child, class Make, class RunDialog, class Adopt>
+Child* AddByDialog(CDoc& doc, CTreeNode* parent, DocHint hint, Make make, RunDialog runDialog, Adopt adopt)
+{
+    if (!parent)
+        return nullptr;
+    CWaitCursor wait;
+    CMonitoringPause pause;
+    std::unique_ptr<Child> child = make();
+    if (!child || !DocDialogs())
+        return nullptr;
+    child->SetParent(parent);
+    if (!runDialog(*DocDialogs(), *child))
+        return nullptr;
+    doc.UpdateAllViews(nullptr, hint, {child.get(), {}});
+    Child* added = adopt(std::move(child));
+    doc.SetModified(true);
+    return added;
 }
 
 } // namespace
@@ -73,7 +93,7 @@ bool CDoc::HasObserver(IDocObserver* observer) const
     return std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end();
 }
 
-void CDoc::UpdateAllViews(IDocObserver* sender, DocHint hint, const DocUpdate& record)
+void CDoc::UpdateAllViews(IDocObserver* sender, DocHint hint, const CDocUpdate& record)
 {
     const std::vector<IDocObserver*> observers = m_observers;
     for (IDocObserver* observer : observers)
@@ -138,23 +158,14 @@ bool CDoc::RemoveDriver(CDriver* driver)
 
 CChannel* CDoc::NewChannel(CDriver* driver)
 {
-    if (!driver)
-        return nullptr;
-    CWaitCursor wait;
-    CMonitoringPause pause;
-    std::unique_ptr<CChannel> channel = driver->CreateChannel();
-    if (!channel || !DocDialogs())
-        return nullptr;
-    channel->SetParent(driver);
-    const bool ok = channel->GetChannelKind() == PLUGIN_NETWORK
-                        ? DocDialogs()->RunNetworkChannelDialog(static_cast<CNetWorkChannel&>(*channel))
-                        : DocDialogs()->RunSerialChannelDialog(static_cast<CSerialPortChannel&>(*channel));
-    if (!ok)
-        return nullptr;
-    UpdateAllViews(nullptr, HINT_NEW_CHANNEL, {channel.get(), {}});
-    CChannel* added = driver->AddChannel(std::move(channel));
-    SetModified(true);
-    return added;
+    return AddByDialog<CChannel>(
+        *this, driver, HINT_NEW_CHANNEL, [driver] { return driver->CreateChannel(); },
+        [](IDocDialogs& dialogs, CChannel& channel) {
+            return channel.GetChannelKind() == PLUGIN_NETWORK
+                       ? dialogs.RunNetworkChannelDialog(static_cast<CNetWorkChannel&>(channel))
+                       : dialogs.RunSerialChannelDialog(static_cast<CSerialPortChannel&>(channel));
+        },
+        [driver](std::unique_ptr<CChannel> channel) { return driver->AddChannel(std::move(channel)); });
 }
 
 void CDoc::RemoveChannel(CChannel* channel)
@@ -169,18 +180,10 @@ void CDoc::RemoveChannel(CChannel* channel)
 
 CDevice* CDoc::NewDevice(CChannel* channel)
 {
-    if (!channel)
-        return nullptr;
-    CWaitCursor wait;
-    CMonitoringPause pause;
-    auto device = std::make_unique<CDevice>();
-    device->SetParent(channel);
-    if (!DocDialogs() || !DocDialogs()->RunDeviceDialog(*device))
-        return nullptr;
-    UpdateAllViews(nullptr, HINT_NEW_DEVICE, {device.get(), {}});
-    CDevice* added = channel->AddDevice(std::move(device));
-    SetModified(true);
-    return added;
+    return AddByDialog<CDevice>(
+        *this, channel, HINT_NEW_DEVICE, [] { return std::make_unique<CDevice>(); },
+        [](IDocDialogs& dialogs, CDevice& device) { return dialogs.RunDeviceDialog(device); },
+        [channel](std::unique_ptr<CDevice> device) { return channel->AddDevice(std::move(device)); });
 }
 
 void CDoc::RemoveDevice(CDevice* device)
@@ -196,18 +199,10 @@ void CDoc::RemoveDevice(CDevice* device)
 
 CGroup* CDoc::NewGroup(CDevice* device)
 {
-    if (!device)
-        return nullptr;
-    CWaitCursor wait;
-    CMonitoringPause pause;
-    auto group = std::make_unique<CGroup>();
-    group->SetParent(device);
-    if (!DocDialogs() || !DocDialogs()->RunGroupDialog(*group))
-        return nullptr;
-    UpdateAllViews(nullptr, HINT_NEW_GROUP, {group.get(), {}});
-    CGroup* added = device->AddGroup(std::move(group));
-    SetModified(true);
-    return added;
+    return AddByDialog<CGroup>(
+        *this, device, HINT_NEW_GROUP, [] { return std::make_unique<CGroup>(); },
+        [](IDocDialogs& dialogs, CGroup& group) { return dialogs.RunGroupDialog(group); },
+        [device](std::unique_ptr<CGroup> group) { return device->AddGroup(std::move(group)); });
 }
 
 void CDoc::RemoveGroup(CGroup* group)
@@ -427,7 +422,7 @@ bool CDoc::CheckComPorts() const
 bool CDoc::LinkModbusRegisters()
 {
     // Internal variables are placed when they are read and are not part of the check.
-    ModbusLinkSummary summary;
+    CModbusLinkSummary summary;
     const bool ok = ::LinkModbusRegisters(m_drivers, nullptr, m_slaveTable, summary);
     SaveHistory = summary.SaveHistory;
     BO = summary.BO;
@@ -480,7 +475,6 @@ void CDoc::DeleteContents()
     if (g_bMonitoring) {
         g_bMonitoring = false;
         NewMonitorGeneration();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     UpdateAllViews(nullptr, HINT_CONTENTS_DELETED);
     while (!m_drivers.IsEmpty()) {

@@ -47,7 +47,7 @@ public:
     // Removes the observer; safe during a notification and for one never subscribed.
     void Unsubscribe(IDocObserver* observer);
     // Delivers the hint to every subscribed observer except the sender, in subscription order.
-    void UpdateAllViews(IDocObserver* sender, DocHint hint, const DocUpdate& record = {});
+    void UpdateAllViews(IDocObserver* sender, DocHint hint, const CDocUpdate& record = {});
 
     // --- the tree ------------------------------------------------------------------------
     CNodeList& Drivers() { return m_drivers; }

@@ -30,7 +30,7 @@ enum DocHint : int {
 };
 
 // The record that travels with a hint: a tree node, or the tags of HINT_TAGS_ADDED.
-struct DocUpdate {
+struct CDocUpdate {
     CTreeNode* node = nullptr;
     std::span<CTagItem* const> tags;
 };
@@ -39,5 +39,5 @@ struct DocUpdate {
 class IDocObserver {
 public:
     virtual ~IDocObserver() = default;
-    virtual void OnUpdate(IDocObserver* sender, DocHint hint, const DocUpdate& record) = 0;
+    virtual void OnUpdate(IDocObserver* sender, DocHint hint, const CDocUpdate& record) = 0;
 };

@@ -41,15 +41,12 @@ CChannel* CDriver::GetChannel(std::size_t index) const
 
 CChannel* CDriver::FindChannel(std::string_view name) const
 {
-    for (const auto& node : m_children)
-        if (node->GetName() == name)
-            return static_cast<CChannel*>(node.get());
-    return nullptr;
+    return static_cast<CChannel*>(m_children.FindByExactName(name));
 }
 
 int CDriver::FindRegID(std::string_view registerName) const
 {
-    for (const RegDef& def : RegDefs)
+    for (const CRegDef& def : RegDefs)
         if (EqualsNoCase(def.RegName, registerName))
             return def.RegID;
     return 0;

@@ -15,7 +15,7 @@ class CChannel;
 class CDevice;
 
 // One register type of a driver's template.
-struct RegDef {
+struct CRegDef {
     std::string Description;
     bool IsDigital = false;
     bool Writable = false;
@@ -35,7 +35,7 @@ public:
 
     std::string PluginName;              // the protocol template's name
     int PluginType = PLUGIN_NONE;        // PLUGIN_NETWORK, PLUGIN_SERIAL; other values none
-    std::vector<RegDef> RegDefs;         // the template's register types
+    std::vector<CRegDef> RegDefs;         // the template's register types
     int PollingTime = 1000;              // milliseconds
     int Port = 502;                      // template defaults of a new channel ...
     std::string IP = "192.168.1.100";

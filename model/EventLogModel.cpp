@@ -51,12 +51,12 @@ void CEventLogModel::Post(int type, std::string text)
     std::lock_guard lock(m_mutex);
     if (m_errorsOnly && type != EVENT_ERROR)
         return;
-    m_pending.push_back(SEventEntry{type, std::move(text), now});
+    m_pending.push_back(CEventEntry{type, std::move(text), now});
 }
 
 bool CEventLogModel::MovePending()
 {
-    std::vector<SEventEntry> incoming;
+    std::vector<CEventEntry> incoming;
     {
         std::lock_guard lock(m_mutex);
         incoming.swap(m_pending);
@@ -111,19 +111,19 @@ std::string CEventLogModel::TimeText(std::size_t row) const
     return row < m_shown.size() ? m_time(m_shown[row].time) : std::string();
 }
 
-SEventLine CEventLogModel::Line(std::size_t row) const
+CEventLine CEventLogModel::Line(std::size_t row) const
 {
     if (row >= m_shown.size())
         return {};
     return {DateText(row), TimeText(row), m_shown[row].text};
 }
 
-std::vector<SEventLine> CEventLogModel::ExportLines() const
+std::vector<CEventLine> CEventLogModel::ExportLines() const
 {
-    std::vector<SEventLine> lines;
+    std::vector<CEventLine> lines;
     lines.reserve(m_shown.size());
     for (std::size_t row = 0; row < m_shown.size(); ++row) {
-        SEventLine line = Line(row);
+        CEventLine line = Line(row);
         line.date = Cut256(std::move(line.date));
         line.time = Cut256(std::move(line.time));
         lines.push_back(std::move(line));

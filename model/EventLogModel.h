@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-struct SEventEntry {
+struct CEventEntry {
     int type = 0;  // EVENT_INFO, EVENT_ERROR, EVENT_SENT, EVENT_RECEIVED
     std::string text;
     std::chrono::system_clock::time_point time;
 };
 
 // One line of the log as the list and the export show it.
-struct SEventLine {
+struct CEventLine {
     std::string date;
     std::string time;
     std::string text;
@@ -48,16 +48,16 @@ public:
     void SetErrorsOnly(bool on);
     void ToggleErrorsOnly();
 
-    const std::vector<SEventEntry>& Shown() const { return m_shown; }
+    const std::vector<CEventEntry>& Shown() const { return m_shown; }
     std::size_t ShownCount() const { return m_shown.size(); }
 
     // The row's date, time and text; empty texts for a row out of range.
-    SEventLine Line(std::size_t row) const;
+    CEventLine Line(std::size_t row) const;
     std::string DateText(std::size_t row) const;
     std::string TimeText(std::size_t row) const;
 
     // Every shown entry as a line, oldest first (date and time cut to 256 characters).
-    std::vector<SEventLine> ExportLines() const;
+    std::vector<CEventLine> ExportLines() const;
 
     // The text Copy puts on the clipboard: the entry's text alone; empty for no row.
     std::string CopyText(std::size_t row) const;
@@ -68,9 +68,9 @@ public:
 
 private:
     mutable std::mutex m_mutex;  // guards m_pending and m_errorsOnly
-    std::vector<SEventEntry> m_pending;
+    std::vector<CEventEntry> m_pending;
     bool m_errorsOnly = false;
-    std::vector<SEventEntry> m_shown;  // GUI thread only
+    std::vector<CEventEntry> m_shown;  // GUI thread only
     Clock m_clock;
     Formatter m_date, m_time;
 };

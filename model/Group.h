@@ -16,7 +16,7 @@
 class CDevice;
 class CModbusSlaveTable;
 class CWorkbookReader;
-struct CTagImportResult;
+struct CTagImport;
 
 class CGroup : public CTreeNode {
 public:
@@ -71,8 +71,8 @@ public:
     // Imports tag rows into this group (TagRows.h): updates tags of the same name in place,
     // appends new ones in file order, registers each at its Modbus address. Nothing changes
     // when the header (the first sheet) is missing or differs; the result says so.
-    CTagImportResult ImportCsv(std::string_view fileBytes, CModbusSlaveTable& table);
-    CTagImportResult ImportExcel(const CWorkbookReader& book, CModbusSlaveTable& table);
+    CTagImport ImportCsv(std::string_view fileBytes, CModbusSlaveTable& table);
+    CTagImport ImportExcel(const CWorkbookReader& book, CModbusSlaveTable& table);
 
 protected:
     CTagList m_tags;

@@ -33,7 +33,7 @@ std::u16string ToUtf16Repaired(std::string_view utf8)
 }
 
 // One line of the file, "date,time,text\r\n", as valid UTF-8.
-std::string ExportLine(const SEventLine& line)
+std::string ExportLine(const CEventLine& line)
 {
     const std::string text = FormatText("%s,%s,%s\r\n", {line.date, line.time, line.text});
     return WideToUtf8(ToUtf16Repaired(text)).value_or(std::string());
@@ -41,7 +41,7 @@ std::string ExportLine(const SEventLine& line)
 
 } // namespace
 
-std::string EncodeLogExport(const std::vector<SEventLine>& lines)
+std::string EncodeLogExport(const std::vector<CEventLine>& lines)
 {
     std::string out = "\xFF\xFE";
     for (const auto& line : lines)
@@ -52,7 +52,7 @@ std::string EncodeLogExport(const std::vector<SEventLine>& lines)
     return out;
 }
 
-bool WriteLogFile(const std::string& path, const std::vector<SEventLine>& lines)
+bool WriteLogFile(const std::string& path, const std::vector<CEventLine>& lines)
 {
     CUnicodeTextFile file;
     if (!file.Open(path, CUnicodeTextFile::modeCreate | CUnicodeTextFile::modeWrite | CUnicodeTextFile::modeWriteUnicode))

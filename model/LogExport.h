@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-struct SEventLine;
+struct CEventLine;
 
 // The bytes of the file for the lines. Invalid UTF-8 in a text is replaced by U+FFFD.
-std::string EncodeLogExport(const std::vector<SEventLine>& lines);
+std::string EncodeLogExport(const std::vector<CEventLine>& lines);
 
 // Creates or truncates the file and writes the lines through the UTF-16 text file (the bytes of
 // EncodeLogExport); false when it cannot be created or a write fails (the file may then be
 // partly written).
-bool WriteLogFile(const std::string& path, const std::vector<SEventLine>& lines);
+bool WriteLogFile(const std::string& path, const std::vector<CEventLine>& lines);

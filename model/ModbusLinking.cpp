@@ -169,7 +169,7 @@ int GetHighestRegister(const CModbusSlaveTable& table, int area)
 }
 
 bool LinkModbusRegisters(const CNodeList& drivers, const CDevice* internalTags, CModbusSlaveTable& table,
-                         ModbusLinkSummary& summary)
+                         CModbusLinkSummary& summary)
 {
     std::vector<CTagItem*> tags;
     auto collect = [&tags](CTagItem& tag) { tags.push_back(&tag); };

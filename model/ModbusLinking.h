@@ -7,7 +7,7 @@ class CModbusSlaveTable;
 class CNodeList;
 
 // What the project check found besides its result.
-struct ModbusLinkSummary {
+struct CModbusLinkSummary {
     int BO = 0;           // highest register used in area 0 (0X)
     int BI = 0;           // area 1 (1X)
     int AI = 0;           // area 2 (3X)
@@ -28,4 +28,4 @@ int GetHighestRegister(const CModbusSlaveTable& table, int area);
 // counts. Fills `summary`; returns false on any duplicate, overlap or tag that could not be
 // placed.
 bool LinkModbusRegisters(const CNodeList& drivers, const CDevice* internalTags, CModbusSlaveTable& table,
-                         ModbusLinkSummary& summary);
+                         CModbusLinkSummary& summary);

@@ -6,7 +6,7 @@
 
 CModbusSlaveTable::CModbusSlaveTable()
 {
-    for (Area& area : m_areas) {
+    for (CArea& area : m_areas) {
         area.slots.assign(kModbusAreaSize, nullptr);
         area.extents.assign(kModbusAreaSize, 0);
         area.cover.assign(kModbusAreaSize + 1, 0);
@@ -22,7 +22,7 @@ bool CModbusSlaveTable::DefineDataBlock(int area, int size)
 {
     if (area < 0 || area >= kModbusAreaCount || size < 0 || size > kModbusAreaSize)
         return false;
-    Area& a = m_areas[static_cast<std::size_t>(area)];
+    CArea& a = m_areas[static_cast<std::size_t>(area)];
     for (int address = 1; address <= static_cast<int>(a.slots.size()); ++address)
         Release(area, address);
     a.slots.assign(static_cast<std::size_t>(size), nullptr);
@@ -45,7 +45,7 @@ CTagItem* CModbusSlaveTable::GetTagHandle(int area, int address) const
 
 // Adds (step 1) or removes (step -1) one tag's cover of the registers address .. address+extent-1
 // that lie within the area.
-void CModbusSlaveTable::Cover(Area& area, int address, int extent, int step)
+void CModbusSlaveTable::Cover(CArea& area, int address, int extent, int step)
 {
     const int last = std::min(address + extent - 1, kModbusAreaSize);
     for (int r = address; r <= last; ++r) {
@@ -60,7 +60,7 @@ void CModbusSlaveTable::Cover(Area& area, int address, int extent, int step)
 
 void CModbusSlaveTable::Release(int area, int address)
 {
-    Area& a = m_areas[static_cast<std::size_t>(area)];
+    CArea& a = m_areas[static_cast<std::size_t>(area)];
     CTagItem*& slot = a.slots[static_cast<std::size_t>(address - 1)];
     if (slot) {
         std::uint16_t& extent = a.extents[static_cast<std::size_t>(address - 1)];
@@ -75,7 +75,7 @@ bool CModbusSlaveTable::SetTagHandle(int area, int address, CTagItem* tag)
 {
     if (!Contains(area, address))
         return false;
-    Area& a = m_areas[static_cast<std::size_t>(area)];
+    CArea& a = m_areas[static_cast<std::size_t>(area)];
     const auto index = static_cast<std::size_t>(address - 1);
     const auto extent = static_cast<std::uint16_t>(tag ? std::clamp(tag->GetRegisterCount(), 0, kModbusAreaSize) : 0);
     CTagItem* current = a.slots[index];
@@ -109,7 +109,7 @@ void CModbusSlaveTable::Clear()
             Release(area, address);
 }
 
-int CModbusSlaveTable::LongestFreeRun(const Area& area) const
+int CModbusSlaveTable::LongestFreeRun(const CArea& area) const
 {
     if (area.longestFreeRun < 0) {
         int longest = 0, run = 0;
@@ -126,7 +126,7 @@ int CModbusSlaveTable::FindFreeRun(int area, int count, int from, const CTagItem
 {
     if (area < 0 || area >= kModbusAreaCount)
         return 0;
-    const Area& a = m_areas[static_cast<std::size_t>(area)];
+    const CArea& a = m_areas[static_cast<std::size_t>(area)];
     int ownFirst = 1, ownLast = 0;  // the registers `except` covers here
     if (except && except->m_pSlaveTable == this && except->m_nSlotArea == area &&
         GetTagHandle(area, except->m_nSlotAddr) == except) {

@@ -46,7 +46,7 @@ public:
     int FindFreeRun(int area, int count, int from, const CTagItem* except) const;
 
 private:
-    struct Area {
+    struct CArea {
         std::vector<CTagItem*> slots;         // index address - 1
         std::vector<std::uint16_t> extents;   // registers counted for the slot's tag
         std::vector<std::uint16_t> cover;     // index register 1..1024: tags covering it
@@ -56,8 +56,8 @@ private:
 
     bool Contains(int area, int address) const;
     void Release(int area, int address);
-    void Cover(Area& area, int address, int extent, int step);
-    int LongestFreeRun(const Area& area) const;
+    void Cover(CArea& area, int address, int extent, int step);
+    int LongestFreeRun(const CArea& area) const;
 
-    std::array<Area, kModbusAreaCount> m_areas;
+    std::array<CArea, kModbusAreaCount> m_areas;
 };

@@ -102,7 +102,7 @@ bool CDriver::LoadProtocol()
     BinaryMax = ReadInt(xml, "BinaryMax");
     xml.EnterElem();
     while (xml.FindNextElem("Reg")) {
-        RegDef reg;
+        CRegDef reg;
         reg.RegName = xml.GetAttr("RegName");
         reg.RegID = ReadInt(xml, "RegID");
         reg.IsDigital = ReadFlag(xml, "IsDigital") != 0;

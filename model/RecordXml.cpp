@@ -241,7 +241,7 @@ void CDevice::SaveXml(CXmlWriter& out, CXmlIdCounter& ids) const
 
 // --- tags -----------------------------------------------------------------------------------
 
-void TagScaling::LoadXml(const CXmlDoc& xml)
+void CTagScaling::LoadXml(const CXmlDoc& xml)
 {
     const CXmlAttrReader attrs = xml.GetAttrs();
     MinRawRange = WideToDouble(attrs.Get("MinRawRange"));
@@ -250,7 +250,7 @@ void TagScaling::LoadXml(const CXmlDoc& xml)
     MaxEngRange = WideToDouble(attrs.Get("MaxEngRange"));
 }
 
-void TagScaling::SaveXml(CXmlWriter& out) const
+void CTagScaling::SaveXml(CXmlWriter& out) const
 {
     out.Attr("MinRawRange", FormatDoubleG(MinRawRange));
     out.Attr("MaxRawRange", FormatDoubleG(MaxRawRange));

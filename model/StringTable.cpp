@@ -9,13 +9,13 @@
 
 namespace {
 
-struct Entry {
+struct CEntry {
     unsigned id;
     const char* text;
 };
 
 // One section per part of the program; within a section, by identifier.
-constexpr Entry kEnglish[] = {
+constexpr CEntry kEnglish[] = {
     // Model, gateway, monitoring, application and main window.
 
     {100, "OLE initialization failed.  Make sure that the OLE libraries are the correct version."},
@@ -169,7 +169,7 @@ const std::unordered_map<unsigned, const char*>& EnglishIndex()
 {
     static const std::unordered_map<unsigned, const char*> index = [] {
         std::unordered_map<unsigned, const char*> built;
-        for (const Entry& e : kEnglish)
+        for (const CEntry& e : kEnglish)
             built.emplace(e.id, e.text);  // the first entry of an identifier wins, as before
         return built;
     }();
@@ -189,7 +189,7 @@ std::vector<unsigned> EnglishStringIds()
 {
     std::vector<unsigned> ids;
     ids.reserve(std::size(kEnglish));
-    for (const Entry& e : kEnglish)
+    for (const CEntry& e : kEnglish)
         ids.push_back(e.id);
     return ids;
 }

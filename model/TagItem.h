@@ -44,7 +44,7 @@ public:
     int DataType = 1;                // data type code (DataTypes.h)
     std::string Description;
     bool EnableScaling = false;
-    TagScaling Scaling;
+    CTagScaling Scaling;
     int SaveToHistory = 0;           // 0 no history, else the history period code
 
     // The owning group or device (the internal-tag device for internal variables); null when none.

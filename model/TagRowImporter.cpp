@@ -43,15 +43,14 @@ void CTagRowImporter::Register(CTagItem& tag)
     tag.RegisterModbusAddress(m_table);
 }
 
-bool CTagRowImporter::NoCaseLess::operator()(std::string_view a, std::string_view b) const
+bool CTagRowImporter::CNoCaseLess::operator()(std::string_view a, std::string_view b) const
 {
     return CompareNoCase(a, b) < 0;
 }
 
-CTagImportResult CTagRowImporter::Finish()
+CTagImport CTagRowImporter::Finish()
 {
-    CTagImportResult result;
-    result.m_read = true;
+    CTagImport result;
     result.m_updated = m_updated;
     for (const auto& tag : m_new)
         result.m_added.push_back(tag.get());
@@ -66,7 +65,7 @@ void ApplyRegisterType(CTagItem& tag)
     const CDriver* driver = parent ? parent->GetDriver() : nullptr;
     if (!driver)
         return;
-    for (const RegDef& def : driver->RegDefs)
+    for (const CRegDef& def : driver->RegDefs)
         if (def.RegID == tag.RegisterID) {
             tag.Writable = def.Writable;
             tag.Digital = def.IsDigital;

@@ -24,11 +24,11 @@ public:
     CTagItem* TagForName(const std::string& name);
     // Registers the row's tag at its Modbus area and address.
     void Register(CTagItem& tag);
-    // Appends the new tags to the group and gives the result (m_read true).
-    CTagImportResult Finish();
+    // Appends the new tags to the group and gives the result (its result ok).
+    CTagImport Finish();
 
 private:
-    struct NoCaseLess {
+    struct CNoCaseLess {
         bool operator()(std::string_view a, std::string_view b) const;
     };
 
@@ -37,7 +37,7 @@ private:
     std::vector<std::unique_ptr<CTagItem>> m_new;
     // The group's tags and the new ones by name, so that a file of many rows is not read in
     // quadratic time; on equal names the first tag is kept, as a search from the front finds it.
-    std::map<std::string, CTagItem*, NoCaseLess> m_byName;
+    std::map<std::string, CTagItem*, CNoCaseLess> m_byName;
     bool m_indexed = false;
     std::size_t m_updated = 0;
 };

@@ -3,6 +3,8 @@
 // ReadExcelRow), the imports CGroup's (ImportCsv, ImportExcel).
 #pragma once
 
+#include "platform/Result.h"
+
 #include <array>
 #include <cstddef>
 #include <span>
@@ -26,12 +28,11 @@ inline constexpr std::array<const char*, 8> kTagExcelHeader = {
 inline constexpr char kTagExcelSheetName[] = "Sheet1";
 
 // What an import did.
-struct CTagImportResult {
-    // The rows were read (the document is to be marked modified, even when no row was taken).
-    // False when nothing was read: the header (or the first sheet) is missing or differs, or the
-    // file could not be read; m_error then says why.
-    bool m_read = false;
-    std::string m_error;
+struct CTagImport {
+    // Ok when the rows were read (the document is to be marked modified, even when no row was
+    // taken). A failure when nothing was read: the header (or the first sheet) is missing or
+    // differs, or the file could not be read; its error then says why.
+    Result m_result;
     // The new tags, appended to the group in file order: the objects of the "tags added" hint.
     std::vector<CTagItem*> m_added;
     // Rows that updated a tag already present.
@@ -58,14 +59,14 @@ bool ExportTagsExcel(const std::string& path, std::span<const CTagItem* const> t
 
 // Reads the file and imports it into the group (CGroup::ImportCsv / ImportExcel). When nothing
 // is read (unreadable file, header or sheet missing or different), error entry IDS_FAILED_TO_IMPORT_FILE
-// names the path and the result's m_read is false.
-CTagImportResult ImportTagsCsv(CGroup& group, const std::string& path, CModbusSlaveTable& table);
-CTagImportResult ImportTagsExcel(CGroup& group, const std::string& path, CModbusSlaveTable& table);
+// names the path and the result is a failure.
+CTagImport ImportTagsCsv(CGroup& group, const std::string& path, CModbusSlaveTable& table);
+CTagImport ImportTagsExcel(CGroup& group, const std::string& path, CModbusSlaveTable& table);
 
 class CDoc;
 
 // The import commands' road through the document: imports with the document's slave table;
 // when the rows were read, sends the "tags added" hint with the new tags (when there are any)
 // and marks the document modified. When nothing was read the document is left unmodified.
-CTagImportResult ImportTagsCsv(CDoc& doc, CGroup& group, const std::string& path);
-CTagImportResult ImportTagsExcel(CDoc& doc, CGroup& group, const std::string& path);
+CTagImport ImportTagsCsv(CDoc& doc, CGroup& group, const std::string& path);
+CTagImport ImportTagsExcel(CDoc& doc, CGroup& group, const std::string& path);

@@ -211,7 +211,7 @@ bool CTagItem::ReadCsvRow(int& field, const CStringFields& fields)
     return true;
 }
 
-CTagImportResult CGroup::ImportCsv(std::string_view fileBytes, CModbusSlaveTable& table)
+CTagImport CGroup::ImportCsv(std::string_view fileBytes, CModbusSlaveTable& table)
 {
     const std::string text = DecodeCsvBytes(fileBytes);
     const std::size_t headerEnd = text.find('\n');
@@ -219,8 +219,8 @@ CTagImportResult CGroup::ImportCsv(std::string_view fileBytes, CModbusSlaveTable
     if (header.ends_with('\r'))
         header.remove_suffix(1);
     if (text.empty() || !EqualsNoCase(header, kTagCsvHeader)) {
-        CTagImportResult refused;
-        refused.m_error = text.empty() ? "the file is empty" : "the first line is not the tag list header";
+        CTagImport refused;
+        refused.m_result = Result::Failure(text.empty() ? "the file is empty" : "the first line is not the tag list header");
         return refused;
     }
     CTagRowImporter importer(*this, table);
@@ -260,20 +260,20 @@ bool ExportTagsCsv(const std::string& path, std::span<const CTagItem* const> tag
     return ok;
 }
 
-CTagImportResult ImportTagsCsv(CGroup& group, const std::string& path, CModbusSlaveTable& table)
+CTagImport ImportTagsCsv(CGroup& group, const std::string& path, CModbusSlaveTable& table)
 {
-    CTagImportResult result;
+    CTagImport result;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        result.m_error = "the file cannot be opened";
+        result.m_result = Result::Failure("the file cannot be opened");
     } else {
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (in.bad())
-            result.m_error = "the file cannot be read";
+            result.m_result = Result::Failure("the file cannot be read");
         else
             result = group.ImportCsv(bytes, table);
     }
-    if (!result.m_read)
+    if (!result.m_result)
         LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_IMPORT_FILE), {path}));
     return result;
 }

@@ -4,24 +4,24 @@
 
 namespace {
 
-CTagImportResult Adopt(CDoc& doc, CTagImportResult result)
+CTagImport Adopt(CDoc& doc, CTagImport result)
 {
-    if (!result.m_read)
+    if (!result.m_result)
         return result;
     if (!result.m_added.empty())
-        doc.UpdateAllViews(nullptr, HINT_TAGS_ADDED, DocUpdate{nullptr, result.m_added});
+        doc.UpdateAllViews(nullptr, HINT_TAGS_ADDED, CDocUpdate{nullptr, result.m_added});
     doc.SetModified(true);
     return result;
 }
 
 } // namespace
 
-CTagImportResult ImportTagsCsv(CDoc& doc, CGroup& group, const std::string& path)
+CTagImport ImportTagsCsv(CDoc& doc, CGroup& group, const std::string& path)
 {
     return Adopt(doc, ImportTagsCsv(group, path, doc.SlaveTable()));
 }
 
-CTagImportResult ImportTagsExcel(CDoc& doc, CGroup& group, const std::string& path)
+CTagImport ImportTagsExcel(CDoc& doc, CGroup& group, const std::string& path)
 {
     return Adopt(doc, ImportTagsExcel(group, path, doc.SlaveTable()));
 }

@@ -71,11 +71,11 @@ bool CTagItem::ReadExcelRow(int row, const CWorkbookReader& book, int sheet)
     return true;
 }
 
-CTagImportResult CGroup::ImportExcel(const CWorkbookReader& book, CModbusSlaveTable& table)
+CTagImport CGroup::ImportExcel(const CWorkbookReader& book, CModbusSlaveTable& table)
 {
     if (book.SheetCount() < 1) {
-        CTagImportResult refused;
-        refused.m_error = "the workbook has no sheet";
+        CTagImport refused;
+        refused.m_result = Result::Failure("the workbook has no sheet");
         return refused;
     }
     CTagRowImporter importer(*this, table);
@@ -109,15 +109,15 @@ bool ExportTagsExcel(const std::string& path, std::span<const CTagItem* const> t
     return ok;
 }
 
-CTagImportResult ImportTagsExcel(CGroup& group, const std::string& path, CModbusSlaveTable& table)
+CTagImport ImportTagsExcel(CGroup& group, const std::string& path, CModbusSlaveTable& table)
 {
     CWorkbookReader book;
-    CTagImportResult result;
-    if (CWorkbookResult opened = book.Open(path); !opened)
-        result.m_error = opened.m_error;
+    CTagImport result;
+    if (Result opened = book.Open(path); !opened)
+        result.m_result = std::move(opened);
     else
         result = group.ImportExcel(book, table);
-    if (!result.m_read)
+    if (!result.m_result)
         LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_IMPORT_FILE), {path}));
     return result;
 }

@@ -8,7 +8,7 @@ class CByteWriter;
 class CXmlDoc;
 class CXmlWriter;
 
-struct TagScaling {
+struct CTagScaling {
     double MinEngRange = 0;
     double MaxEngRange = 1000;
     double MinRawRange = 0;

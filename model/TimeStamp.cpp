@@ -10,7 +10,7 @@
 namespace {
 
 // The regional forms as the formatters use them, derived once from the source.
-struct IntlFormats {
+struct CIntlFormats {
     bool bLoaded = false;
     int nDateOrder = 0;
     bool b24Hour = false;
@@ -28,7 +28,7 @@ struct IntlFormats {
 };
 
 std::mutex g_intlMutex;
-IntlFormats g_intl;
+CIntlFormats g_intl;
 std::shared_ptr<const IRegionalFormats> g_intlSource;
 
 // The first character (code point) of a UTF-8 text.
@@ -48,9 +48,9 @@ void LoadLocked()
         return;
     if (!g_intlSource)
         g_intlSource = std::make_shared<CLocaleRegionalFormats>();
-    const RegionalFormats raw = g_intlSource->Read();
+    const CRegionalFormats raw = g_intlSource->Read();
 
-    IntlFormats f;
+    CIntlFormats f;
     f.nDateOrder = raw.nDateOrder;
     f.b24Hour = raw.b24Hour;
     f.bHourLeadingZero = raw.bHourLeadingZero;
@@ -82,7 +82,7 @@ void LoadLocked()
     g_intl = std::move(f);
 }
 
-IntlFormats CurrentFormats()
+CIntlFormats CurrentFormats()
 {
     std::lock_guard lock(g_intlMutex);
     LoadLocked();
@@ -123,7 +123,7 @@ std::string Hashes(std::size_t bufferSize)
 }
 
 // The time rounded to the nearest second; a carry past midnight moves the date too.
-SystemTime RoundToSecond(SystemTime t)
+CSystemTime RoundToSecond(CSystemTime t)
 {
     if (t.wMilliseconds >= 500) {
         if (++t.wSecond >= 60) {
@@ -152,7 +152,7 @@ SystemTime RoundToSecond(SystemTime t)
 
 } // namespace
 
-bool IsValidSystemTime(const SystemTime& t)
+bool IsValidSystemTime(const CSystemTime& t)
 {
     using namespace std::chrono;
     if (t.wYear < 1601 || t.wYear > 30827)
@@ -161,7 +161,7 @@ bool IsValidSystemTime(const SystemTime& t)
     return date.ok() && t.wHour < 24 && t.wMinute < 60 && t.wSecond < 60 && t.wMilliseconds < 1000;
 }
 
-SystemTime TimeTToSystemTime(std::time_t value, std::uint16_t milliseconds)
+CSystemTime TimeTToSystemTime(std::time_t value, std::uint16_t milliseconds)
 {
     std::tm local{};
     if (localtime_r(&value, &local) == nullptr)
@@ -169,7 +169,7 @@ SystemTime TimeTToSystemTime(std::time_t value, std::uint16_t milliseconds)
     const long long fullYear = static_cast<long long>(local.tm_year) + 1900;
     if (fullYear < 1601 || fullYear > 30827)
         return {};
-    SystemTime t;
+    CSystemTime t;
     t.wYear = static_cast<std::uint16_t>(fullYear);
     t.wMonth = static_cast<std::uint16_t>(local.tm_mon + 1);
     t.wDayOfWeek = static_cast<std::uint16_t>(local.tm_wday);
@@ -182,7 +182,7 @@ SystemTime TimeTToSystemTime(std::time_t value, std::uint16_t milliseconds)
     return t;
 }
 
-std::uint32_t SystemTimeToUnixTime(const SystemTime& t)
+std::uint32_t SystemTimeToUnixTime(const CSystemTime& t)
 {
     if (!IsValidSystemTime(t))
         return 0;
@@ -195,7 +195,7 @@ std::uint32_t SystemTimeToUnixTime(const SystemTime& t)
     return static_cast<std::uint32_t>(seconds);
 }
 
-void CTimeStamp::SetSystemTime(const SystemTime& time, bool recompute)
+void CTimeStamp::SetSystemTime(const CSystemTime& time, bool recompute)
 {
     m_time = time;
     if (recompute) {
@@ -243,10 +243,10 @@ void CTimeStamp::CalcMsOfDay()
 
 std::string CTimeStamp::FormatDate(std::size_t bufferSize) const
 {
-    const IntlFormats f = CurrentFormats();
+    const CIntlFormats f = CurrentFormats();
     if (bufferSize <= f.nDateLength)
         return Hashes(bufferSize);
-    const SystemTime t = RoundToSecond(m_time);
+    const CSystemTime t = RoundToSecond(m_time);
     const unsigned year = f.bFourDigitYear ? t.wYear : t.wYear % 100u;
     const std::string& sep = f.strDateSeparator;
     const std::string d = Number(t.wDay, f.nDayWidth);
@@ -264,10 +264,10 @@ std::string CTimeStamp::FormatDate(std::size_t bufferSize) const
 
 std::string CTimeStamp::FormatTime(bool withSeconds, std::size_t bufferSize) const
 {
-    const IntlFormats f = CurrentFormats();
+    const CIntlFormats f = CurrentFormats();
     if (bufferSize <= f.nTimeLength + (withSeconds ? 3 : 0))
         return Hashes(bufferSize);
-    const SystemTime t = RoundToSecond(m_time);
+    const CSystemTime t = RoundToSecond(m_time);
     unsigned hour = t.wHour;
     const bool afternoon = hour >= 12;
     if (!f.b24Hour) {
@@ -303,5 +303,5 @@ void SetRegionalFormatSource(std::shared_ptr<const IRegionalFormats> source)
 {
     std::lock_guard lock(g_intlMutex);
     g_intlSource = std::move(source);
-    g_intl = IntlFormats();
+    g_intl = CIntlFormats();
 }

@@ -10,7 +10,7 @@
 #include "platform/RegionalFormats.h"
 
 // A calendar time; all zero is "no time" (what a failed conversion gives).
-struct SystemTime {
+struct CSystemTime {
     std::uint16_t wYear = 0;
     std::uint16_t wMonth = 0;      // 1-12
     std::uint16_t wDayOfWeek = 0;  // 0 Sunday
@@ -19,30 +19,30 @@ struct SystemTime {
     std::uint16_t wMinute = 0;
     std::uint16_t wSecond = 0;
     std::uint16_t wMilliseconds = 0;
-    bool operator==(const SystemTime&) const = default;
+    bool operator==(const CSystemTime&) const = default;
 };
 
 // True for a calendar time of the years 1601 to 30827 with every field in range.
-bool IsValidSystemTime(const SystemTime& time);
+bool IsValidSystemTime(const CSystemTime& time);
 
 // The local calendar time of the instant (seconds since 1970 UTC) with the given milliseconds.
 // A value that the C library cannot convert, or whose year lies outside 1601 to 30827, gives
-// the all-zero SystemTime.
-SystemTime TimeTToSystemTime(std::time_t value, std::uint16_t milliseconds = 0);
+// the all-zero CSystemTime.
+CSystemTime TimeTToSystemTime(std::time_t value, std::uint16_t milliseconds = 0);
 
 // The seconds since 1970 of the calendar reading taken as UTC (no time-zone conversion: a
 // local time gives the seconds of that local reading). An invalid calendar time, or one
 // outside 1970 to 2106, gives 0.
-std::uint32_t SystemTimeToUnixTime(const SystemTime& time);
+std::uint32_t SystemTimeToUnixTime(const CSystemTime& time);
 
 class CTimeStamp {
 public:
-    SystemTime m_time;
+    CSystemTime m_time;
     std::uint32_t m_nMsOfDay = 0;   // ((hour * 60 + minute) * 60 + second) * 1000 + milliseconds
     std::int32_t m_nDayOfYear = 0;  // 0 for 1 January
 
     // Copies the time; with recompute also the derived fields.
-    void SetSystemTime(const SystemTime& time, bool recompute = true);
+    void SetSystemTime(const CSystemTime& time, bool recompute = true);
     // The current local time, to the millisecond.
     void SetNow();
     // Nothing when value is null; else the local time of the instant (milliseconds 0).

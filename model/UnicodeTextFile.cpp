@@ -9,10 +9,10 @@
 
 namespace {
 
-struct ConverterCloser {
+struct CConverterCloser {
     void operator()(UConverter* c) const { ucnv_close(c); }
 };
-using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+using ConverterPtr = std::unique_ptr<UConverter, CConverterCloser>;
 
 ConverterPtr OpenConverter(const std::string& name)
 {

@@ -1,6 +1,6 @@
 #include "model/UploadGate.h"
 
-unsigned CheckUploadGate(const SUploadGateChecks& c)
+unsigned CheckUploadGate(const CUploadGateChecks& c)
 {
     if (c.linkRegisters && !c.linkRegisters())
         return IDS_MODBUS_ADDRESS_IS_DUPLICATE;

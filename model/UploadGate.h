@@ -6,7 +6,7 @@
 
 #include <functional>
 
-struct SUploadGateChecks {
+struct CUploadGateChecks {
     std::function<bool()> linkRegisters;      // places the Modbus registers; false on a duplicate
     std::function<bool()> comPortsValid;      // every serial port within COM1..COM4
     std::function<void()> saveProject;        // marks the project modified and saves it
@@ -25,4 +25,4 @@ constexpr int kUploadTagLimit = 1024;
 // (IDS_TAG_NUMBER_IS_MORE_THAN_1024), saved file (IDS_PLEASE_SAVE_PROJECT_FIRSTLY).
 // Returns the string id of the refusal, or 0 when the upload may go ahead. A missing check
 // counts as passed (a missing save saves nothing).
-unsigned CheckUploadGate(const SUploadGateChecks& checks);
+unsigned CheckUploadGate(const CUploadGateChecks& checks);

@@ -12,12 +12,6 @@ CTagValueJob::CTagValueJob(std::string itemId, std::string value, std::uint16_t 
 {
 }
 
-void CTagValueJob::Execute()
-{
-    if (g_pDoc != nullptr)
-        ApplyTo(*g_pDoc);
-}
-
 void CTagValueJob::ApplyTo(CDoc& doc) const
 {
     if (CTagItem* tag = doc.FindItem(m_itemId))

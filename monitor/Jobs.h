@@ -1,4 +1,5 @@
-// Work on the gateway's data, packaged as small command objects.
+// Work on the gateway's data, packaged as small command objects. Each reports its own failures
+// (event log) and never throws.
 #pragma once
 
 #include <cstdint>
@@ -9,24 +10,12 @@
 
 class CDoc;
 
-enum JobKind : int { JOB_TAG_VALUE = 1, JOB_TAG_WRITE = 2, JOB_MESSAGE = 3 };
-
-class CJob {
-public:
-    virtual ~CJob() = default;
-    // Performs the job; failures are reported by the job itself (event log), never thrown.
-    virtual void Execute() = 0;
-    virtual int GetKind() const = 0;
-};
-
-// Applies one value read from the gateway to its tag, found by its dotted item id (GUI thread).
-class CTagValueJob : public CJob {
+// One value read from the gateway for its tag, found by its dotted item id; applied on the GUI
+// thread to the document it is given.
+class CTagValueJob {
 public:
     // Without a time the value is stamped with the time now.
     CTagValueJob(std::string itemId, std::string value, std::uint16_t quality, std::optional<std::time_t> time);
-    // Applies the value to the tag of g_pDoc; nothing without a document.
-    void Execute() override;
-    int GetKind() const override { return JOB_TAG_VALUE; }
     // Sets value, quality and the stored time text on the tag the id names; an id that names no
     // tag changes nothing.
     void ApplyTo(CDoc& doc) const;
@@ -39,13 +28,13 @@ private:
 };
 
 // Writes one value to the gateway: the write worker's job.
-class CTagWriteJob : public CJob {
+class CTagWriteJob {
 public:
     using Writer = std::function<void(const std::string& itemId, const std::string& value)>;
 
     CTagWriteJob(Writer writer, std::string itemId, std::string value);
-    void Execute() override;
-    int GetKind() const override { return JOB_TAG_WRITE; }
+    // Hands the write to the writer, which reports its outcome; nothing without a writer.
+    void Execute();
 
     const std::string& ItemId() const { return m_itemId; }
     const std::string& Value() const { return m_value; }
@@ -59,11 +48,11 @@ private:
 // Posts one gateway message to the event log: "TX" or "RX" after the first character of the
 // kind make a transmitted or received frame (kind followed by the message), "Information" an
 // information entry, anything else an error entry (message alone).
-class CMessageJob : public CJob {
+class CMessageJob {
 public:
     CMessageJob(std::string kind, std::string message);
-    void Execute() override;
-    int GetKind() const override { return JOB_MESSAGE; }
+    // Posts the entry that EntryFor gives.
+    void Execute();
 
     // The event-log entry type and text the message becomes.
     static std::pair<int, std::string> EntryFor(const std::string& kind, const std::string& message);

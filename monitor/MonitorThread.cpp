@@ -18,12 +18,8 @@ bool CMonitorThread::Start()
 {
     if (m_worker.joinable())
         return false;
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = false;
-    }
     try {
-        m_worker = std::thread([this] { Run(); });
+        m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
     } catch (const std::system_error&) {
         return false;
     }
@@ -32,13 +28,10 @@ bool CMonitorThread::Start()
 
 void CMonitorThread::Stop()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
-    if (m_worker.joinable())
-        m_worker.join();
+    if (!m_worker.joinable())
+        return;
+    m_worker.request_stop();  // wakes the waits of the worker
+    m_worker.join();
 }
 
 void CMonitorThread::SetItems(std::vector<std::string> itemNames)
@@ -69,15 +62,16 @@ void CMonitorThread::SetWaits(std::chrono::milliseconds afterCall, std::chrono::
     m_idle = idle;
 }
 
-bool CMonitorThread::WaitStopped(std::chrono::milliseconds time)
+bool CMonitorThread::WaitStopped(const std::stop_token& stop, std::chrono::milliseconds time)
 {
     std::unique_lock lock(m_mutex);
-    return m_wake.wait_for(lock, time, [this] { return m_stop; });
+    m_wake.wait_for(lock, stop, time, [] { return false; });
+    return stop.stop_requested();
 }
 
-void CMonitorThread::Cycle()
+void CMonitorThread::Cycle(const std::stop_token& stop)
 {
-    SReadOutcome outcome;
+    CReadOutcome outcome;
     std::chrono::milliseconds afterCall;
     {
         std::lock_guard lock(m_mutex);
@@ -92,26 +86,24 @@ void CMonitorThread::Cycle()
         if (m_deliver)
             m_deliver(std::move(outcome));
     }
-    if (WaitStopped(afterCall))
+    if (WaitStopped(stop, afterCall))
         return;
     const std::uint64_t session = Session();
     SoapGetMessages(m_client, [this, session] { return g_bMonitoring && Session() == session; });
-    WaitStopped(afterCall);
+    WaitStopped(stop, afterCall);
 }
 
-void CMonitorThread::Run()
+void CMonitorThread::Run(std::stop_token stop)
 {
-    for (;;) {
+    while (!stop.stop_requested()) {
         std::chrono::milliseconds idle;
         {
             std::lock_guard lock(m_mutex);
-            if (m_stop)
-                return;
             idle = m_idle;
         }
         if (g_bMonitoring)
-            Cycle();
-        else if (WaitStopped(idle))
+            Cycle(stop);
+        else if (WaitStopped(stop, idle))
             return;
     }
 }

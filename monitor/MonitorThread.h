@@ -13,11 +13,12 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 
 class CMonitorThread {
 public:
-    using Deliver = std::function<void(SReadOutcome outcome)>;
+    using Deliver = std::function<void(CReadOutcome outcome)>;
 
     // The client and the deliver function must stay valid until Stop has returned.
     CMonitorThread(IGatewayClient& client, Deliver deliver);
@@ -28,8 +29,8 @@ public:
 
     // Starts the worker; false when it already runs or cannot be started.
     bool Start();
-    // Sets the stop flag, cuts every wait short and joins the worker (a call in progress ends
-    // within the endpoint's time-outs). Safe to call again.
+    // Asks the worker to stop, which cuts every wait short, and joins it (a call in progress
+    // ends within the endpoint's time-outs). Safe to call again.
     void Stop();
     bool IsRunning() const { return m_worker.joinable(); }
 
@@ -49,19 +50,18 @@ public:
     void SetWaits(std::chrono::milliseconds afterCall, std::chrono::milliseconds idle);
 
 private:
-    void Run();
+    void Run(std::stop_token stop);
     // Waits up to the time or until stopped; true when stopped.
-    bool WaitStopped(std::chrono::milliseconds time);
-    void Cycle();
+    bool WaitStopped(const std::stop_token& stop, std::chrono::milliseconds time);
+    void Cycle(const std::stop_token& stop);
 
     IGatewayClient& m_client;
     Deliver m_deliver;
     mutable std::mutex m_mutex;  // guards the items, the version and the waits
-    std::condition_variable m_wake;
+    std::condition_variable_any m_wake;
     std::vector<std::string> m_items;
     std::uint64_t m_listVersion = 0;
     std::chrono::milliseconds m_afterCall{250};
     std::chrono::milliseconds m_idle{100};
-    bool m_stop = false;
-    std::thread m_worker;
+    std::jthread m_worker;
 };

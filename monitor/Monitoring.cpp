@@ -40,7 +40,7 @@ std::vector<std::string> BuildReadItemNames(const CDoc& doc, std::span<CTagItem*
     return names;
 }
 
-bool ApplyReadOutcome(CDoc& doc, const SReadOutcome& outcome, std::uint64_t currentSession,
+bool ApplyReadOutcome(CDoc& doc, const CReadOutcome& outcome, std::uint64_t currentSession,
                       std::uint64_t currentListVersion)
 {
     if (!g_bMonitoring || outcome.session != currentSession || outcome.listVersion != currentListVersion)
@@ -51,7 +51,7 @@ bool ApplyReadOutcome(CDoc& doc, const SReadOutcome& outcome, std::uint64_t curr
                 tag->SetOnline(false);
         return true;
     }
-    for (const SItemReading& reading : outcome.readings) {
+    for (const CGatewayReading& reading : outcome.readings) {
         if (!reading.value)
             continue;
         CTagValueJob job(reading.itemName, *reading.value, reading.quality, reading.timestamp);
@@ -62,7 +62,7 @@ bool ApplyReadOutcome(CDoc& doc, const SReadOutcome& outcome, std::uint64_t curr
 
 int SoapGetMessages(IGatewayClient& client, const std::function<bool()>& stillWanted)
 {
-    std::vector<SGatewayMessage> messages;
+    std::vector<CGatewayMessage> messages;
     const auto first = static_cast<std::uint32_t>(g_nMessageCount.load());
     const int status = client.GetMessages(first, messages);
     if (status != 0) {
@@ -76,7 +76,7 @@ int SoapGetMessages(IGatewayClient& client, const std::function<bool()>& stillWa
     int expected = static_cast<int>(first);
     if (!g_nMessageCount.compare_exchange_strong(expected, expected + static_cast<int>(messages.size())))
         return status;
-    for (const SGatewayMessage& m : messages) {
+    for (const CGatewayMessage& m : messages) {
         CMessageJob job(m.source, m.message);
         job.Execute();
     }

@@ -25,12 +25,12 @@ std::vector<std::string> BuildReadItemNames(const CDoc& doc, std::span<CTagItem*
 
 // What one Read brought back, stamped with the monitoring session and the item list it was
 // made for, so that the GUI thread can tell a reply that came too late.
-struct SReadOutcome {
+struct CReadOutcome {
     std::uint64_t session = 0;
     std::uint64_t listVersion = 0;
     std::vector<std::string> requested;
     int status = -1;
-    std::vector<SItemReading> readings;
+    std::vector<CGatewayReading> readings;
 };
 
 // GUI thread. Applies the outcome to the document's tags, found by name (a name that finds no
@@ -38,7 +38,7 @@ struct SReadOutcome {
 // when the reading has none); on failure every requested tag goes offline (quality 9, no time).
 // An outcome of another session or item list than the current ones, or one arriving while
 // monitoring is off, is dropped: false.
-bool ApplyReadOutcome(CDoc& doc, const SReadOutcome& outcome, std::uint64_t currentSession,
+bool ApplyReadOutcome(CDoc& doc, const CReadOutcome& outcome, std::uint64_t currentSession,
                       std::uint64_t currentListVersion);
 
 // Monitoring thread. One GetMessages from g_nMessageCount on; when stillWanted() holds after the

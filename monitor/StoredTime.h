@@ -1,5 +1,5 @@
-// The stored text form of a time (kept apart from the gateway headers, whose SystemTime record
-// shares its name with the model's).
+// The stored text form of a time (kept apart from the gateway headers, which declare a SystemTime
+// record of their own for the wire).
 #pragma once
 
 #include <ctime>

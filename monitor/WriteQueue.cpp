@@ -6,10 +6,6 @@
 
 #include <system_error>
 
-namespace {
-constexpr std::size_t kTrimThreshold = 256;
-}
-
 CWriteQueue::CWriteQueue(CTagWriteJob::Writer writer) : m_writer(std::move(writer)) {}
 
 CWriteQueue::~CWriteQueue()
@@ -17,65 +13,49 @@ CWriteQueue::~CWriteQueue()
     Stop();
 }
 
-bool CWriteQueue::Start()
+void CWriteQueue::Start()
 {
     if (m_worker.joinable())
-        return true;
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = false;
-    }
+        return;
     try {
-        m_worker = std::thread(&CWriteQueue::Run, this);
+        m_worker = std::jthread([this](std::stop_token stop) { Run(stop); });
     } catch (const std::system_error&) {
         // No worker: the writes stay queued, and Stop logs them as not sent.
     }
-    return true;
 }
 
-void CWriteQueue::RequestStop()
+void CWriteQueue::Stop()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
-}
-
-bool CWriteQueue::Stop()
-{
-    RequestStop();
-    if (m_worker.joinable())
+    if (m_worker.joinable()) {
+        m_worker.request_stop();  // wakes the wait of the worker
         m_worker.join();
-    std::deque<std::unique_ptr<CJob>> left;
+    }
+    std::deque<CTagWriteJob> left;
     {
         std::lock_guard lock(m_mutex);
         left.swap(m_jobs);
     }
-    for (const auto& job : left)
-        LogNotSent(*job);
-    return true;
+    for (const CTagWriteJob& job : left)
+        LogNotSent(job);
 }
 
 void CWriteQueue::PostWrite(std::string itemId, std::string value)
 {
     {
         std::lock_guard lock(m_mutex);
-        m_jobs.push_back(std::make_unique<CTagWriteJob>(m_writer, std::move(itemId), std::move(value)));
+        m_jobs.emplace_back(m_writer, std::move(itemId), std::move(value));
     }
     m_wake.notify_one();
 }
 
-bool CWriteQueue::Pop(std::unique_ptr<CJob>& job)
+std::optional<CTagWriteJob> CWriteQueue::Pop()
 {
     std::lock_guard lock(m_mutex);
-    while (m_jobs.size() > kTrimThreshold && m_jobs.front()->GetKind() == JOB_TAG_VALUE)
-        m_jobs.pop_front();
     if (m_jobs.empty())
-        return false;
-    job = std::move(m_jobs.front());
+        return std::nullopt;
+    std::optional<CTagWriteJob> job(std::move(m_jobs.front()));
     m_jobs.pop_front();
-    return true;
+    return job;
 }
 
 std::size_t CWriteQueue::QueuedCount() const
@@ -84,37 +64,26 @@ std::size_t CWriteQueue::QueuedCount() const
     return m_jobs.size();
 }
 
-void CWriteQueue::Run()
+void CWriteQueue::Run(std::stop_token stop)
 {
     for (;;) {
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
-            if (m_stop)
-                return;
+            if (!m_wake.wait(lock, stop, [this] { return !m_jobs.empty(); }))
+                return;  // stopped
         }
-        std::unique_ptr<CJob> job;
-        while (Pop(job)) {
-            bool stop;
-            {
-                std::lock_guard lock(m_mutex);
-                stop = m_stop;
-            }
-            if (stop) {
+        while (std::optional<CTagWriteJob> job = Pop()) {
+            if (stop.stop_requested()) {
                 LogNotSent(*job);
                 return;
             }
             job->Execute();
-            job.reset();
         }
     }
 }
 
-void CWriteQueue::LogNotSent(const CJob& job)
+void CWriteQueue::LogNotSent(const CTagWriteJob& job)
 {
-    if (job.GetKind() != JOB_TAG_WRITE)
-        return;
-    const auto& write = static_cast<const CTagWriteJob&>(job);
     LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_WAS_NOT_WRITTEN_STILL_QUEUED_WHEN_THE_TOOL_CLOSED),
-                                     {write.ItemId()}));
+                                     {job.ItemId()}));
 }

@@ -6,8 +6,9 @@
 
 #include <condition_variable>
 #include <deque>
-#include <memory>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <thread>
 
 class CWriteQueue {
@@ -18,35 +19,32 @@ public:
     CWriteQueue(const CWriteQueue&) = delete;
     CWriteQueue& operator=(const CWriteQueue&) = delete;
 
-    // Starts the worker; does nothing when it already runs. Writes posted before are kept. TRUE
-    // even when no thread can be started (IsRunning then says so).
-    bool Start();
+    // Starts the worker; does nothing when it already runs. Writes posted before are kept. When
+    // no thread can be started the writes stay queued (IsRunning says so) until Stop.
+    void Start();
     // Stops the worker after the write in progress, joins it, and logs every write still queued
     // as not sent. Safe to call again.
-    bool Stop();
+    void Stop();
     // Asks the worker to end after the write in progress and returns at once; Stop then joins
     // it and logs what is left. Writes posted later stay queued until Stop.
-    void RequestStop();
+    void RequestStop() { m_worker.request_stop(); }
     bool IsRunning() const { return m_worker.joinable(); }
 
     // Queues one write; callable from any thread, never blocks on the network. Writes are
-    // performed in the order they were posted.
+    // performed in the order they were posted, none is dropped.
     void PostWrite(std::string itemId, std::string value);
-
-    // Takes the oldest job; false when none is queued. Beyond 256 queued jobs, tag-value jobs at
-    // the front are dropped unexecuted (writes are never dropped).
-    bool Pop(std::unique_ptr<CJob>& job);
 
     std::size_t QueuedCount() const;
 
 private:
-    void Run();
-    void LogNotSent(const CJob& job);
+    void Run(std::stop_token stop);
+    // Takes the oldest write; nothing when none is queued.
+    std::optional<CTagWriteJob> Pop();
+    static void LogNotSent(const CTagWriteJob& job);
 
     CTagWriteJob::Writer m_writer;
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::unique_ptr<CJob>> m_jobs;
-    bool m_stop = false;
-    std::thread m_worker;
+    std::condition_variable_any m_wake;
+    std::deque<CTagWriteJob> m_jobs;
+    std::jthread m_worker;
 };

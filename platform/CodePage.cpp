@@ -13,10 +13,10 @@ namespace {
 std::mutex g_codePageMutex;
 std::string g_codePageOverride;
 
-struct ConverterCloser {
+struct CConverterCloser {
     void operator()(UConverter* c) const { ucnv_close(c); }
 };
-using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+using ConverterPtr = std::unique_ptr<UConverter, CConverterCloser>;
 
 // A converter that fails instead of substituting, so that losses are reported.
 ConverterPtr OpenStrictConverter(std::string_view name)

@@ -8,7 +8,7 @@
 namespace {
 
 // The fields of a date pattern in their order, with the first separator found between them.
-void ScanDateFormat(std::string_view format, RegionalFormats& out)
+void ScanDateFormat(std::string_view format, CRegionalFormats& out)
 {
     std::string order;     // 'd', 'm', 'y' as they appear
     std::string pattern;   // the short date pattern in d/M/y letters
@@ -50,7 +50,7 @@ void ScanDateFormat(std::string_view format, RegionalFormats& out)
 }
 
 // Hour kind and time separator of a time pattern; false when it names no hour.
-bool ScanTimeFormat(std::string_view format, RegionalFormats& out)
+bool ScanTimeFormat(std::string_view format, CRegionalFormats& out)
 {
     for (std::size_t i = 0; i + 1 < format.size(); ++i) {
         if (format[i] != '%')
@@ -73,11 +73,11 @@ bool ScanTimeFormat(std::string_view format, RegionalFormats& out)
 
 } // namespace
 
-RegionalFormats RegionalFormatsFromPatterns(const std::string& dateFormat, const std::string& timeFormat,
+CRegionalFormats RegionalFormatsFromPatterns(const std::string& dateFormat, const std::string& timeFormat,
                                             const std::string& timeFormat12, const std::string& am,
                                             const std::string& pm)
 {
-    RegionalFormats out;
+    CRegionalFormats out;
     ScanDateFormat(dateFormat, out);
     if (!ScanTimeFormat(timeFormat, out))
         ScanTimeFormat(timeFormat12, out);
@@ -88,14 +88,14 @@ RegionalFormats RegionalFormatsFromPatterns(const std::string& dateFormat, const
     return out;
 }
 
-RegionalFormats CLocaleRegionalFormats::Read() const
+CRegionalFormats CLocaleRegionalFormats::Read() const
 {
     locale_t locale = newlocale(LC_TIME_MASK, m_strLocaleName.c_str(), static_cast<locale_t>(nullptr));
     if (locale == static_cast<locale_t>(nullptr))
         locale = newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(nullptr));
     if (locale == static_cast<locale_t>(nullptr))
-        return RegionalFormats();
-    RegionalFormats out = RegionalFormatsFromPatterns(nl_langinfo_l(D_FMT, locale), nl_langinfo_l(T_FMT, locale),
+        return CRegionalFormats();
+    CRegionalFormats out = RegionalFormatsFromPatterns(nl_langinfo_l(D_FMT, locale), nl_langinfo_l(T_FMT, locale),
                                                       nl_langinfo_l(T_FMT_AMPM, locale),
                                                       nl_langinfo_l(AM_STR, locale), nl_langinfo_l(PM_STR, locale));
     freelocale(locale);

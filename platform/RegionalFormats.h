@@ -5,7 +5,7 @@
 #include <string>
 
 // The raw regional settings, with the values that hold when the source knows nothing better.
-struct RegionalFormats {
+struct CRegionalFormats {
     int nDateOrder = 0;               // 0 month-day-year, 1 day-month-year, 2 year-month-day
     bool b24Hour = false;             // false: twelve-hour clock
     bool bHourLeadingZero = false;    // false: a one-digit hour is padded with a space
@@ -21,7 +21,7 @@ class IRegionalFormats {
 public:
     virtual ~IRegionalFormats() = default;
     // The current settings; a source that cannot read them returns the defaults.
-    virtual RegionalFormats Read() const = 0;
+    virtual CRegionalFormats Read() const = 0;
 };
 
 // Reads the settings from the C library's locale data (LC_TIME) of the named locale; an empty
@@ -30,7 +30,7 @@ public:
 class CLocaleRegionalFormats : public IRegionalFormats {
 public:
     explicit CLocaleRegionalFormats(std::string localeName = {}) : m_strLocaleName(std::move(localeName)) {}
-    RegionalFormats Read() const override;
+    CRegionalFormats Read() const override;
 
 private:
     std::string m_strLocaleName;
@@ -38,6 +38,6 @@ private:
 
 // Derives the settings from strftime-style date and time formats and the AM/PM texts (the
 // forms a locale gives as D_FMT, T_FMT, T_FMT_AMPM, AM_STR, PM_STR).
-RegionalFormats RegionalFormatsFromPatterns(const std::string& dateFormat, const std::string& timeFormat,
+CRegionalFormats RegionalFormatsFromPatterns(const std::string& dateFormat, const std::string& timeFormat,
                                             const std::string& timeFormat12, const std::string& am,
                                             const std::string& pm);

@@ -360,7 +360,7 @@ void CRuntimeProjectReader::Feed(std::string_view piece)
     m_impl->Parse(piece);
 }
 
-CProjectReadResult CRuntimeProjectReader::Finish(CRuntimeProject& project)
+Result CRuntimeProjectReader::Finish(CRuntimeProject& project)
 {
     project = CRuntimeProject();
     if (m_impl->m_bFinished)
@@ -372,33 +372,31 @@ CProjectReadResult CRuntimeProjectReader::Finish(CRuntimeProject& project)
         if (!g_markup_parse_context_end_parse(m_impl->m_context, &error))
             m_impl->Fail(error);
     }
-    CProjectReadResult result;
+    Result result;
     if (m_impl->m_bFailed) {
-        result.Error = m_impl->m_strError;
-        result.Line = m_impl->m_nLine;
+        result = Result::Failure(m_impl->m_strError, static_cast<std::size_t>(m_impl->m_nLine));
     } else if (const CElement* vmp = m_impl->m_state.m_root->Child("VMP")) {
         FillProject(*vmp, project);
-        result.Ok = true;
     } else {
-        result.Error = "no project element \"VMP\"";
+        result = Result::Failure("no project element \"VMP\"");
     }
     m_impl->m_bFinished = true;
     return result;
 }
 
-CProjectReadResult ReadRuntimeProject(std::string_view bytes, CRuntimeProject& project)
+Result ReadRuntimeProject(std::string_view bytes, CRuntimeProject& project)
 {
     CRuntimeProjectReader reader;
     reader.Feed(bytes);
     return reader.Finish(project);
 }
 
-CProjectReadResult ReadRuntimeProjectFile(const std::string& path, CRuntimeProject& project)
+Result ReadRuntimeProjectFile(const std::string& path, CRuntimeProject& project)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         project = CRuntimeProject();
-        return {false, "cannot open " + path, 0};
+        return Result::Failure("cannot open " + path);
     }
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     return ReadRuntimeProject(bytes, project);

@@ -9,6 +9,8 @@
 // Keep the two independent.
 #pragma once
 
+#include "platform/Result.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -113,13 +115,6 @@ struct CRuntimeProject {
     std::vector<CRuntimeItem> Items() const;
 };
 
-// What went wrong while reading a project, and where.
-struct CProjectReadResult {
-    bool Ok = false;
-    std::string Error;
-    int Line = 0;
-};
-
 // Reads a project from the bytes of a project file handed over in pieces of any size, as they
 // arrive (UTF-8, with or without byte-order mark). Reads exactly as ReadRuntimeProject.
 class CRuntimeProjectReader {
@@ -134,9 +129,9 @@ public:
     // Parses the next piece. After the first error the rest is ignored and Finish reports it.
     void Feed(std::string_view piece);
     // Ends the file and fills the project from it; on failure the project is left empty and the
-    // result names the error and its line. The next Feed starts a new file; what the finished
+    // result names the error and, as where, its line (0 when no line is known). The next Feed starts a new file; what the finished
     // one left in memory stays until then or until Reset.
-    CProjectReadResult Finish(CRuntimeProject& project);
+    Result Finish(CRuntimeProject& project);
 
 private:
     struct CImpl;
@@ -144,13 +139,13 @@ private:
 };
 
 // Reads a project from the bytes of a project file (UTF-8, with or without byte-order mark).
-// On failure the project is left empty and the result names the error and its line; text
+// On failure the project is left empty and the result names the error and its line (where); text
 // without a root element "VMP" is a failure too. Numbers read like the tool reads them:
 // leading blanks, sign and digits; anything else reads as 0.
-CProjectReadResult ReadRuntimeProject(std::string_view bytes, CRuntimeProject& project);
+Result ReadRuntimeProject(std::string_view bytes, CRuntimeProject& project);
 
-// Reads the file at the path; a file that cannot be read is a failure with line 0.
-CProjectReadResult ReadRuntimeProjectFile(const std::string& path, CRuntimeProject& project);
+// Reads the file at the path; a file that cannot be read is a failure at line 0.
+Result ReadRuntimeProjectFile(const std::string& path, CRuntimeProject& project);
 
 // The communication status item of a device: "$." + driver + "." + channel + "." + device + ".CommStatus".
 std::string CommStatusName(std::string_view driver, std::string_view channel, std::string_view device);

@@ -7,9 +7,10 @@ CRuntimeState::CRuntimeState() = default;
 bool CRuntimeState::LoadProjectFile(const std::string& path, std::string& error)
 {
     CRuntimeProject project;
-    const CProjectReadResult result = ReadRuntimeProjectFile(path, project);
-    if (!result.Ok) {
-        error = result.Line > 0 ? path + ", line " + std::to_string(result.Line) + ": " + result.Error : result.Error;
+    const Result result = ReadRuntimeProjectFile(path, project);
+    if (!result) {
+        error = result.m_where > 0 ? path + ", line " + std::to_string(result.m_where) + ": " + result.m_error
+                                   : result.m_error;
         m_messages.Add("Error", "Failed to load project '" + path + "': " + error, m_parameters.Now());
         return false;
     }

@@ -72,9 +72,9 @@ CUploadAssembler::CStepResult CUploadAssembler::Take(const std::uint8_t* bytes, 
         m_bActive = false;
         m_bFinished = true;
         CRuntimeProject project;
-        const CProjectReadResult read = m_reader.Finish(project);
-        if (!read.Ok) {
-            result.m_strError = "the file is no project: line " + std::to_string(read.Line) + ": " + read.Error;
+        const Result read = m_reader.Finish(project);
+        if (!read) {
+            result.m_strError = "the file is no project: line " + std::to_string(read.m_where) + ": " + read.m_error;
             return result;
         }
         result.m_ack = Ack(UPLOAD_END, fields.Sequence);

@@ -2,7 +2,7 @@
 
 #include "ui/CommandIds.h"
 
-unsigned TreePasteFormats(const CommandState& s)
+unsigned TreePasteFormats(const CCommandState& s)
 {
     switch (s.currentNodeType) {
     case NODE_NONE:
@@ -36,13 +36,13 @@ bool IsPaneCommand(int id)
 
 namespace {
 
-bool DeviceOrGroup(const CommandState& s)
+bool DeviceOrGroup(const CCommandState& s)
 {
     return s.currentNodeType == NODE_DEVICE || s.currentNodeType == NODE_GROUP;
 }
 
 // The rule alone, before asking whether anybody carries the command out.
-CommandUi Rule(int id, const CommandState& s)
+CCommandUi Rule(int id, const CCommandState& s)
 {
     const bool idle = !s.monitoring;
     const bool remote = s.monitorMode == MONITOR_REMOTE;
@@ -132,9 +132,9 @@ CommandUi Rule(int id, const CommandState& s)
 
 } // namespace
 
-CommandUi DecideCommandUi(int id, const CommandState& state)
+CCommandUi DecideCommandUi(int id, const CCommandState& state)
 {
-    CommandUi ui = Rule(id, state);
+    CCommandUi ui = Rule(id, state);
     if (state.handledCommands.count(id) == 0)
         ui.enabled = false;
     return ui;

@@ -23,7 +23,7 @@ enum ClipboardFormatBit : unsigned {
 // current node.
 constexpr int NODE_NONE = -1;
 
-struct CommandState {
+struct CCommandState {
     bool monitoring = false;          // g_bMonitoring
     MonitorMode monitorMode = MONITOR_REMOTE;  // g_nMonitorMode
     int totalItems = 0;               // g_nTotalItems
@@ -45,17 +45,17 @@ struct CommandState {
     std::set<int> handledCommands;    // commands some pane, the frame, the application or the document carries out
 };
 
-struct CommandUi {
+struct CCommandUi {
     bool enabled = false;
     bool checked = false;
 };
 
 // The enabling and check mark of the command. A command that nobody handles is disabled; a
 // command outside the frame's rules is enabled exactly when handled.
-CommandUi DecideCommandUi(int id, const CommandState& state);
+CCommandUi DecideCommandUi(int id, const CCommandState& state);
 
 // The clipboard formats a paste into the tree accepts under the current node.
-unsigned TreePasteFormats(const CommandState& state);
+unsigned TreePasteFormats(const CCommandState& state);
 
 // Set 0 / Set 1 / Set Value may write: monitoring runs and exactly one row is selected, whose tag
 // is writable and of the command's kind (digital for Set 0 and Set 1, any other for Set Value).

@@ -15,7 +15,7 @@ CDlgReSizeBase::CDlgReSizeBase(wxWindow* parent, const wxString& title, const wx
     Bind(wxEVT_PAINT, &CDlgReSizeBase::OnPaint, this);
 }
 
-SRect CDlgReSizeBase::RectOf(const wxWindow* control)
+CRect CDlgReSizeBase::RectOf(const wxWindow* control)
 {
     if (control == nullptr)
         return {};
@@ -45,7 +45,7 @@ void CDlgReSizeBase::AddTopBottomGap(wxWindow* upper, wxWindow* lower)
     m_layout.AddTopBottomGap(upper, RectOf(upper), lower, RectOf(lower));
 }
 
-void CDlgReSizeBase::MoveAll(const std::vector<CResizeLayout::SMove>& moves)
+void CDlgReSizeBase::MoveAll(const std::vector<CResizeLayout::CMove>& moves)
 {
     for (const auto& m : moves) {
         auto* window = const_cast<wxWindow*>(static_cast<const wxWindow*>(m.control));
@@ -127,7 +127,7 @@ void CDlgReSizeBase::OnPaint(wxPaintEvent&)
     wxPaintDC dc(this);
     // The drag tracker: a hatched band in the gap, drawn with the dialog so that it never
     // paints over a control and goes with the next repaint.
-    const SRect t = m_layout.Tracker();
+    const CRect t = m_layout.Tracker();
     if (t.Width() > 0 && t.Height() > 0) {
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(wxColour(96, 96, 96), wxBRUSHSTYLE_CROSSDIAG_HATCH));

@@ -22,8 +22,8 @@ protected:
     virtual void ResizeControls();
 
 private:
-    static SRect RectOf(const wxWindow* control);
-    void MoveAll(const std::vector<CResizeLayout::SMove>& moves);
+    static CRect RectOf(const wxWindow* control);
+    void MoveAll(const std::vector<CResizeLayout::CMove>& moves);
     void OnSize(wxSizeEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);

@@ -13,8 +13,6 @@
 #include "platform/TextUtil.h"
 #include "ui/CommandIds.h"
 
-#include <wx/app.h>
-
 #include <filesystem>
 
 namespace {
@@ -40,18 +38,12 @@ std::string HostOf(const std::string& address)
 } // namespace
 
 CGatewayCommands::CGatewayCommands(CDoc& doc, std::function<bool()> saveProject)
-    : m_doc(doc), m_save(std::move(saveProject)), m_fetch(FetchFromGateway),
-      m_self(std::make_shared<CGatewayCommands*>(this))
+    : m_doc(doc), m_save(std::move(saveProject)), m_fetch(FetchFromGateway)
 {
-    m_post = [](std::function<void()> work) {
-        if (wxTheApp != nullptr)
-            wxTheApp->CallAfter(std::move(work));
-    };
 }
 
 CGatewayCommands::~CGatewayCommands()
 {
-    m_self.reset();
     m_upload.Cancel();
     m_upload.Join();
     JoinWorker();
@@ -68,15 +60,6 @@ CGatewayEndpoint CGatewayCommands::GatewayEndpoint()
     if (const CProfile* profile = AppProfile())
         return ReadGatewayEndpoint(*profile, GatewayMode::Remote, 2);
     return CGatewayEndpoint{};
-}
-
-void CGatewayCommands::Post(std::function<void()> work)
-{
-    std::weak_ptr<CGatewayCommands*> weak = m_self;
-    m_post([weak, work = std::move(work)] {
-        if (weak.lock())
-            work();
-    });
 }
 
 void CGatewayCommands::Finish()
@@ -124,10 +107,10 @@ bool CGatewayCommands::Download()
     if (m_showStatus)
         m_showStatus(FormatText(LoadResString(IDS_DOWNLOADING_THE_PROJECT_FROM), {endpoint.m_strRemoteAddress}));
     Fetch fetch = m_fetch;
-    m_download = std::thread([this, endpoint, fetch] {
+    m_download = std::thread([this, endpoint, fetch, poster = m_anchor.Poster()] {
         // Worker: only the network call; the project is replaced on the GUI thread.
         std::function<bool(CDoc&)> apply = fetch ? fetch(endpoint) : std::function<bool(CDoc&)>{};
-        Post([this, apply] {
+        poster.Post([this, apply] {
             if (apply)
                 apply(m_doc);
             Finish();
@@ -140,7 +123,7 @@ bool CGatewayCommands::Upload()
 {
     if (m_busy || g_bMonitoring)
         return false;
-    SUploadGateChecks checks;
+    CUploadGateChecks checks;
     checks.linkRegisters = [this] { return m_doc.LinkModbusRegisters(); };
     checks.comPortsValid = [this] { return m_doc.CheckComPorts(); };
     checks.saveProject = [this] {
@@ -180,22 +163,22 @@ bool CGatewayCommands::Upload()
         m_showStatus(FormatText(LoadResString(IDS_UPLOADING_TO), {path, host}));
     const bool started = m_upload.Start(
         queue, host, m_uploadOptions,
-        [this, path](std::size_t acknowledged, std::size_t total) {
-            Post([this, path, acknowledged, total] {
+        [this, path, poster = m_anchor.Poster()](std::size_t acknowledged, std::size_t total) {
+            poster.Post([this, path, acknowledged, total] {
                 if (m_showStatus)
                     m_showStatus(FormatText(LoadResString(IDS_UPLOADING_OF_PACKETS),
                                             {path, IntToText(static_cast<int>(acknowledged)),
                                              IntToText(static_cast<int>(total))}));
             });
         },
-        [this, path](const CUploadResult& result) {
-            Post([this, path, result] {
-                if (result.Succeeded) {
+        [this, path, poster = m_anchor.Poster()](const CUploadOutcome& result) {
+            poster.Post([this, path, result] {
+                if (result.m_result) {
                     LogEvent(EVENT_INFO, FormatText(LoadResString(IDS_SUCCEED_TO_UPLOAD_PROJECT), {path}));
                 } else {
                     LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_UPLOAD_PROJECT), {path}));
-                    if (!result.Error.empty())
-                        LogEvent(EVENT_ERROR, result.Error);
+                    if (!result.m_result.m_error.empty())
+                        LogEvent(EVENT_ERROR, result.m_result.m_error);
                 }
                 Finish();
             });

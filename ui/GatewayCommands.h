@@ -7,6 +7,7 @@
 #include "gateway/GatewayClient.h"
 #include "gateway/UploadTransfer.h"
 #include "ui/CommandTarget.h"
+#include "ui/GuiPost.h"
 
 #include <atomic>
 #include <functional>
@@ -19,8 +20,6 @@ class CDoc;
 
 class CGatewayCommands : public ICommandTarget {
 public:
-    // Runs the closure on the GUI thread later (wxTheApp->CallAfter by default).
-    using PostToGui = std::function<void(std::function<void()>)>;
     // Any thread: fetches the configuration and returns what replaces the project on the GUI
     // thread (false when nothing was replaced), or an empty function when the download failed.
     using Fetch = std::function<std::function<bool(CDoc&)>(const CGatewayEndpoint&)>;
@@ -36,7 +35,9 @@ public:
     CGatewayCommands(const CGatewayCommands&) = delete;
     CGatewayCommands& operator=(const CGatewayCommands&) = delete;
 
-    void SetPostToGui(PostToGui post) { m_post = std::move(post); }
+    // The road of the workers' results to the GUI thread (the application's event queue by
+    // default; tests play the GUI thread themselves). Results still arrive only while this lives.
+    void SetPostToGui(GuiDispatch post) { m_anchor.SetDispatch(std::move(post)); }
     void SetFetch(Fetch fetch) { m_fetch = std::move(fetch); }
     void SetShowStatus(ShowStatus show) { m_showStatus = std::move(show); }
     void SetUploadOptions(const CUploadOptions& options) { m_uploadOptions = options; }
@@ -68,13 +69,11 @@ public:
     static CGatewayEndpoint GatewayEndpoint();
 
 private:
-    void Post(std::function<void()> work);
     void Finish();
     void JoinWorker();
 
     CDoc& m_doc;
     std::function<bool()> m_save;
-    PostToGui m_post;
     Fetch m_fetch;
     ShowStatus m_showStatus;
     std::function<std::optional<std::string>()> m_askAddress;
@@ -83,6 +82,6 @@ private:
     CUploadTransfer m_upload;
     std::thread m_download;
     std::atomic<bool> m_busy{false};
-    // The posted results reach this object through a weak reference dropped with it.
-    std::shared_ptr<CGatewayCommands*> m_self;
+    // The workers' results reach this object only while this lives.
+    CGuiAnchor m_anchor;
 };

@@ -172,7 +172,7 @@ void CGroupView::UpdateDriverImages()
     Refresh();
 }
 
-void CGroupView::OnUpdate(IDocObserver*, DocHint hint, const DocUpdate& record)
+void CGroupView::OnUpdate(IDocObserver*, DocHint hint, const CDocUpdate& record)
 {
     CTreeNode* node = record.node;
     switch (DecideTreeHint(hint)) {

@@ -31,7 +31,7 @@ public:
     void SetNextPaneHandler(std::function<void(wxWindow*)> handler) { m_nextPane = std::move(handler); }
 
     // IDocObserver: inserts, removes and selects items by the document's hints.
-    void OnUpdate(IDocObserver* sender, DocHint hint, const DocUpdate& record) override;
+    void OnUpdate(IDocObserver* sender, DocHint hint, const CDocUpdate& record) override;
     // ICommandTarget: New Driver, New Channel, New Device, New Group, Properties, Delete, Cut,
     // Copy and Paste on the selected node.
     bool HandlesCommand(int id) const override;

@@ -4,11 +4,18 @@
 
 void CGuiPoster::Post(std::function<void()> fn) const
 {
-    if (wxTheApp == nullptr || !fn)
+    if (!fn || m_alive.expired())
         return;
-    // The anchor is destroyed on the GUI thread, so the check below cannot race with it.
-    wxTheApp->CallAfter([alive = m_alive, fn = std::move(fn)] {
-        if (alive.lock())
+    // No worker ever holds the anchor's token: the anchor is destroyed on the GUI thread, and
+    // the check below runs there too, so it cannot race with it.
+    auto guarded = [alive = m_alive, fn = std::move(fn)] {
+        if (!alive.expired())
             fn();
-    });
+    };
+    if (m_dispatch) {
+        m_dispatch(std::move(guarded));
+        return;
+    }
+    if (wxTheApp != nullptr)
+        wxTheApp->CallAfter(std::move(guarded));
 }

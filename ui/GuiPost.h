@@ -6,6 +6,9 @@
 #include <functional>
 #include <memory>
 
+// Hands a function to the thread that plays the GUI thread (tests queue it and run it themselves).
+using GuiDispatch = std::function<void(std::function<void()>)>;
+
 class CGuiPoster {
 public:
     // A poster bound to no anchor: everything posted through it is dropped.
@@ -17,8 +20,12 @@ public:
 
 private:
     friend class CGuiAnchor;
-    explicit CGuiPoster(std::weak_ptr<const bool> alive) : m_alive(std::move(alive)) {}
+    CGuiPoster(std::weak_ptr<const bool> alive, GuiDispatch dispatch)
+        : m_alive(std::move(alive)), m_dispatch(std::move(dispatch))
+    {
+    }
     std::weak_ptr<const bool> m_alive;
+    GuiDispatch m_dispatch;  // empty: the application's event queue (wxTheApp->CallAfter)
 };
 
 class CGuiAnchor {
@@ -26,10 +33,19 @@ public:
     CGuiAnchor() = default;
     CGuiAnchor(const CGuiAnchor&) = delete;
     CGuiAnchor& operator=(const CGuiAnchor&) = delete;
+    // Drops every function posted through this anchor's posters that has not run yet. Must run
+    // on the GUI thread (the check before each function runs there too).
+    ~CGuiAnchor() = default;
+
+    // GUI thread: posters taken from now on hand their functions to dispatch instead of the
+    // application's event queue; an empty one restores the queue. Posters taken before keep
+    // the road they had.
+    void SetDispatch(GuiDispatch dispatch) { m_dispatch = std::move(dispatch); }
 
     // A poster whose functions run only while this anchor lives.
-    CGuiPoster Poster() const { return CGuiPoster(m_alive); }
+    CGuiPoster Poster() const { return CGuiPoster(m_alive, m_dispatch); }
 
 private:
     std::shared_ptr<const bool> m_alive = std::make_shared<const bool>(true);
+    GuiDispatch m_dispatch;
 };

@@ -206,12 +206,12 @@ void CMainFrame::CreateBars()
 {
     wxToolBar* toolbar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_DOCKABLE);
     toolbar->SetToolBitmapSize(wxSize(16, 16));
-    struct Button {
+    struct CButton {
         int id;
         const char* art;
         const char* tip;
     };
-    const Button buttons[] = {
+    const CButton buttons[] = {
         {ID_FILE_NEW, wxART_NEW, "New"},
         {ID_FILE_OPEN, wxART_FILE_OPEN, "Open"},
         {ID_FILE_SAVE, wxART_FILE_SAVE, "Save"},
@@ -334,7 +334,7 @@ void CMainFrame::ActivateFrame()
     m_activated = true;
     if (const CProfile* profile = AppProfile()) {
         const wxRect screen = wxDisplay(0u).GetGeometry();
-        const SWindowPlacement p = ReadWindowPlacement(*profile, screen.width, screen.height);
+        const CWindowPlacement p = ReadWindowPlacement(*profile, screen.width, screen.height);
         GetToolBar()->Show(p.toolbarVisible);
         GetStatusBar()->Show(p.statusBarVisible);
         SetSize(p.x, p.y, p.cx, p.cy);
@@ -356,7 +356,7 @@ void CMainFrame::StorePlacement()
     CProfile* profile = AppProfile();
     if (profile == nullptr)
         return;
-    SWindowPlacement p;
+    CWindowPlacement p;
     if (IsIconized()) {
         p.state = WINDOW_MINIMISED;
     } else if (IsMaximized()) {
@@ -446,8 +446,6 @@ bool CMainFrame::HandlesOwnCommand(int id) const
     case ID_VIEW_STATUS_BAR:
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
-    case ID_TOOLS_MONITOR_LOCAL:
-    case ID_TOOLS_MONITOR_REMOTE:
         return true;
     default:
         return false;
@@ -480,12 +478,6 @@ bool CMainFrame::ExecuteOwnCommand(int id)
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
         ActivateNextPane(nullptr, id == ID_PREV_PANE);
-        return true;
-    case ID_TOOLS_MONITOR_LOCAL:
-    case ID_TOOLS_MONITOR_REMOTE:
-        // The enabling rule keeps these off while monitoring; the check here covers a stale menu.
-        if (!g_bMonitoring)
-            g_nMonitorMode = id == ID_TOOLS_MONITOR_LOCAL ? MONITOR_LOCAL : MONITOR_REMOTE;
         return true;
     default:
         return false;
@@ -540,9 +532,9 @@ void CMainFrame::OnMenu(wxCommandEvent& event)
         event.Skip();
 }
 
-CommandState CMainFrame::BuildCommandState(int id) const
+CCommandState CMainFrame::BuildCommandState(int id) const
 {
-    CommandState s;
+    CCommandState s;
     s.monitoring = g_bMonitoring;
     s.monitorMode = g_nMonitorMode;
     s.totalItems = g_nTotalItems;
@@ -584,8 +576,8 @@ void CMainFrame::OnUpdateCommandUI(wxUpdateUIEvent& event)
         event.Enable(m_recent != nullptr && !m_recent->Files().empty() && IsHandled(id));
         return;
     }
-    const CommandState state = BuildCommandState(id);
-    CommandUi ui = DecideCommandUi(id, state);
+    const CCommandState state = BuildCommandState(id);
+    CCommandUi ui = DecideCommandUi(id, state);
     if (ICommandTarget* active = PaneTarget(m_activePane); active != nullptr && active->HandlesCommand(id))
         if (auto own = active->OwnCommandUi(id))
             ui = *own;

@@ -67,7 +67,7 @@ public:
     void ActivateNextPane(wxWindow* sender, bool backwards = false);
 
     // The snapshot the enabling rules decide from, for the command.
-    CommandState BuildCommandState(int id) const;
+    CCommandState BuildCommandState(int id) const;
     // Carries out the command along the route: active pane, document, frame, application, the
     // other panes. False when nobody handles it.
     bool RouteCommand(int id);

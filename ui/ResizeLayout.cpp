@@ -24,7 +24,7 @@ void FollowSize(int& low, int& high, int delta, bool stretch, bool move)
     }
 }
 
-bool Inside(SPoint p, const SRect& r)
+bool Inside(CPoint p, const CRect& r)
 {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
@@ -40,54 +40,54 @@ void CResizeLayout::Reset(int width, int height)
     EndDrag();
 }
 
-void CResizeLayout::AddAnchor(ControlHandle control, int move, int size, const SRect& rect)
+void CResizeLayout::AddAnchor(ControlHandle control, int move, int size, const CRect& rect)
 {
-    m_anchors.push_back(SAnchor{control, move, size, rect, rect});
+    m_anchors.push_back(CAnchor{control, move, size, rect, rect});
 }
 
-CResizeLayout::SAnchor* CResizeLayout::Find(ControlHandle control)
+CResizeLayout::CAnchor* CResizeLayout::Find(ControlHandle control)
 {
-    for (SAnchor& a : m_anchors)
+    for (CAnchor& a : m_anchors)
         if (a.control == control)
             return &a;
     return nullptr;
 }
 
-CResizeLayout::SAnchor CResizeLayout::FindAnchor(ControlHandle control) const
+CResizeLayout::CAnchor CResizeLayout::FindAnchor(ControlHandle control) const
 {
-    for (const SAnchor& a : m_anchors)
+    for (const CAnchor& a : m_anchors)
         if (a.control == control)
             return a;
-    return SAnchor{};
+    return CAnchor{};
 }
 
-void CResizeLayout::AddGap(GapKind kind, ControlHandle a, const SRect& ra, ControlHandle b, const SRect& rb)
+void CResizeLayout::AddGap(GapKind kind, ControlHandle a, const CRect& ra, ControlHandle b, const CRect& rb)
 {
     if (Find(a) == nullptr)
         AddAnchor(a, ANCHOR_MOVE_NONE, ANCHOR_SIZE_NONE, ra);
     if (Find(b) == nullptr)
         AddAnchor(b, ANCHOR_MOVE_NONE, ANCHOR_SIZE_NONE, rb);
-    m_gaps.push_back(SGap{a, b, kind});
+    m_gaps.push_back(CGap{a, b, kind});
 }
 
-void CResizeLayout::AddLeftRightGap(ControlHandle left, const SRect& leftRect, ControlHandle right, const SRect& rightRect)
+void CResizeLayout::AddLeftRightGap(ControlHandle left, const CRect& leftRect, ControlHandle right, const CRect& rightRect)
 {
     AddGap(GapKind::LeftRight, left, leftRect, right, rightRect);
 }
 
-void CResizeLayout::AddTopBottomGap(ControlHandle upper, const SRect& upperRect, ControlHandle lower, const SRect& lowerRect)
+void CResizeLayout::AddTopBottomGap(ControlHandle upper, const CRect& upperRect, ControlHandle lower, const CRect& lowerRect)
 {
     AddGap(GapKind::TopBottom, upper, upperRect, lower, lowerRect);
 }
 
-std::vector<CResizeLayout::SMove> CResizeLayout::Place(int width, int height)
+std::vector<CResizeLayout::CMove> CResizeLayout::Place(int width, int height)
 {
     const int dx = width - m_initialWidth;
     const int dy = height - m_initialHeight;
-    std::vector<SMove> moves;
+    std::vector<CMove> moves;
     moves.reserve(m_anchors.size());
-    for (SAnchor& a : m_anchors) {
-        SRect r = a.recorded;
+    for (CAnchor& a : m_anchors) {
+        CRect r = a.recorded;
         if (a.move >= ANCHOR_MOVE_NONE && a.move <= ANCHOR_MOVE_RIGHT) {
             FollowSize(r.left, r.right, dx, a.size == ANCHOR_SIZE_WIDTH || a.size == ANCHOR_SIZE_BOTH,
                        a.move == ANCHOR_MOVE_BOTTOM_RIGHT || a.move == ANCHOR_MOVE_RIGHT);
@@ -95,22 +95,22 @@ std::vector<CResizeLayout::SMove> CResizeLayout::Place(int width, int height)
                        a.move == ANCHOR_MOVE_BOTTOM_RIGHT || a.move == ANCHOR_MOVE_BOTTOM);
         }
         a.current = r;
-        moves.push_back(SMove{a.control, r});
+        moves.push_back(CMove{a.control, r});
     }
     return moves;
 }
 
-CResizeLayout::SHit CResizeLayout::HitTest(SPoint point) const
+CResizeLayout::CHit CResizeLayout::HitTest(CPoint point) const
 {
-    SHit hit;
+    CHit hit;
     for (GapKind kind : {GapKind::LeftRight, GapKind::TopBottom}) {
         for (std::size_t i = 0; i < m_gaps.size(); ++i) {
-            const SGap& g = m_gaps[i];
+            const CGap& g = m_gaps[i];
             if (g.kind != kind)
                 continue;
-            const SRect a = FindAnchor(g.first).current;
-            const SRect b = FindAnchor(g.second).current;
-            SRect area, tracker;
+            const CRect a = FindAnchor(g.first).current;
+            const CRect b = FindAnchor(g.second).current;
+            CRect area, tracker;
             if (kind == GapKind::LeftRight) {
                 area = {a.right, std::min(a.top, b.top), b.left, std::max(a.bottom, b.bottom)};
                 tracker = {a.right + 1, area.top, b.left - 1, area.bottom};
@@ -130,9 +130,9 @@ CResizeLayout::SHit CResizeLayout::HitTest(SPoint point) const
     return hit;
 }
 
-bool CResizeLayout::BeginDrag(SPoint point)
+bool CResizeLayout::BeginDrag(CPoint point)
 {
-    SHit hit = HitTest(point);
+    CHit hit = HitTest(point);
     if (hit.Empty())
         return false;
     m_hit = std::move(hit);
@@ -141,14 +141,14 @@ bool CResizeLayout::BeginDrag(SPoint point)
     return true;
 }
 
-std::vector<CResizeLayout::SMove> CResizeLayout::DragTo(SPoint point)
+std::vector<CResizeLayout::CMove> CResizeLayout::DragTo(CPoint point)
 {
-    std::vector<SMove> moves;
+    std::vector<CMove> moves;
     if (!m_dragging || m_hit.Empty())
         return moves;
-    const SGap& first = m_gaps[m_hit.gaps.front()];
-    const SRect a = FindAnchor(first.first).current;
-    const SRect b = FindAnchor(first.second).current;
+    const CGap& first = m_gaps[m_hit.gaps.front()];
+    const CRect a = FindAnchor(first.first).current;
+    const CRect b = FindAnchor(first.second).current;
     const int cx = (m_tracker.left + m_tracker.right) / 2;
     const int cy = (m_tracker.top + m_tracker.bottom) / 2;
     int dx = 0, dy = 0;
@@ -163,16 +163,16 @@ std::vector<CResizeLayout::SMove> CResizeLayout::DragTo(SPoint point)
 
     std::set<ControlHandle> moved;
     auto shift = [&](ControlHandle control, bool firstOfPair) {
-        SAnchor* anchor = Find(control);
+        CAnchor* anchor = Find(control);
         if (anchor == nullptr || !moved.insert(control).second)
             return;
-        for (SRect* r : {&anchor->current, &anchor->recorded}) {
+        for (CRect* r : {&anchor->current, &anchor->recorded}) {
             if (m_hit.kind == GapKind::LeftRight)
                 (firstOfPair ? r->right : r->left) += dx;
             else
                 (firstOfPair ? r->bottom : r->top) += dy;
         }
-        moves.push_back(SMove{control, anchor->current});
+        moves.push_back(CMove{control, anchor->current});
     };
     for (std::size_t index : m_hit.gaps) {
         shift(m_gaps[index].first, true);
@@ -185,6 +185,6 @@ std::vector<CResizeLayout::SMove> CResizeLayout::DragTo(SPoint point)
 void CResizeLayout::EndDrag()
 {
     m_dragging = false;
-    m_hit = SHit{};
-    m_tracker = SRect{};
+    m_hit = CHit{};
+    m_tracker = CRect{};
 }

@@ -6,14 +6,14 @@
 #include <cstddef>
 #include <vector>
 
-struct SRect {
+struct CRect {
     int left = 0, top = 0, right = 0, bottom = 0;
-    bool operator==(const SRect&) const = default;
+    bool operator==(const CRect&) const = default;
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }
 };
 
-struct SPoint {
+struct CPoint {
     int x = 0, y = 0;
 };
 
@@ -28,69 +28,69 @@ using ControlHandle = const void*;
 
 class CResizeLayout {
 public:
-    struct SAnchor {
+    struct CAnchor {
         ControlHandle control = nullptr;
         int move = ANCHOR_MOVE_NONE;
         int size = ANCHOR_SIZE_NONE;
-        SRect recorded;  // where the control stands at the initial size (changed by gap drags)
-        SRect current;   // where it stands now
+        CRect recorded;  // where the control stands at the initial size (changed by gap drags)
+        CRect current;   // where it stands now
     };
-    struct SGap {
+    struct CGap {
         ControlHandle first = nullptr;   // the left or upper control
         ControlHandle second = nullptr;  // the right or lower control
         GapKind kind = GapKind::LeftRight;
     };
     // A control to move: the caller moves its window there.
-    struct SMove {
+    struct CMove {
         ControlHandle control;
-        SRect rect;
+        CRect rect;
     };
 
     // Forgets every anchor and gap and takes the dialog's initial size.
     void Reset(int width, int height);
     // Anchors the control standing at rect; no test for a control anchored already.
-    void AddAnchor(ControlHandle control, int move, int size, const SRect& rect);
+    void AddAnchor(ControlHandle control, int move, int size, const CRect& rect);
     // Anchors each control (modes 0, 0) unless it has an anchor, then adds the pair.
-    void AddLeftRightGap(ControlHandle left, const SRect& leftRect, ControlHandle right, const SRect& rightRect);
-    void AddTopBottomGap(ControlHandle upper, const SRect& upperRect, ControlHandle lower, const SRect& lowerRect);
+    void AddLeftRightGap(ControlHandle left, const CRect& leftRect, ControlHandle right, const CRect& rightRect);
+    void AddTopBottomGap(ControlHandle upper, const CRect& upperRect, ControlHandle lower, const CRect& lowerRect);
     // The control's anchor, or an all-zero record.
-    SAnchor FindAnchor(ControlHandle control) const;
+    CAnchor FindAnchor(ControlHandle control) const;
 
     // Places every anchored control, in anchoring order, for the dialog's new size.
-    std::vector<SMove> Place(int width, int height);
+    std::vector<CMove> Place(int width, int height);
 
     // The gaps under the point (the left/right ones first; top/bottom only when none of those is
     // hit) and the tracker rectangle of the last one hit. Empty when no gap is there.
-    struct SHit {
+    struct CHit {
         std::vector<std::size_t> gaps;  // indexes into Gaps()
-        SRect tracker;
+        CRect tracker;
         bool Empty() const { return gaps.empty(); }
         GapKind kind = GapKind::LeftRight;
     };
-    SHit HitTest(SPoint point) const;
+    CHit HitTest(CPoint point) const;
 
     // Starts a drag on the gap under the point: true when one is there (the tracker is then the
     // hit tracker grown by 1 pixel on every side).
-    bool BeginDrag(SPoint point);
+    bool BeginDrag(CPoint point);
     // Moves the dragged gap towards the pointer (never closer than 20 pixels to the outer edge of
     // either control of the first pair), each control at most once; returns the controls moved.
-    std::vector<SMove> DragTo(SPoint point);
+    std::vector<CMove> DragTo(CPoint point);
     void EndDrag();
     bool Dragging() const { return m_dragging; }
     GapKind DragKind() const { return m_hit.kind; }
     // The drag tracker, in dialog client coordinates (empty when not dragging).
-    SRect Tracker() const { return m_dragging ? m_tracker : SRect{}; }
+    CRect Tracker() const { return m_dragging ? m_tracker : CRect{}; }
 
-    const std::vector<SGap>& Gaps() const { return m_gaps; }
+    const std::vector<CGap>& Gaps() const { return m_gaps; }
 
 private:
-    SAnchor* Find(ControlHandle control);
-    void AddGap(GapKind kind, ControlHandle a, const SRect& ra, ControlHandle b, const SRect& rb);
+    CAnchor* Find(ControlHandle control);
+    void AddGap(GapKind kind, ControlHandle a, const CRect& ra, ControlHandle b, const CRect& rb);
 
     int m_initialWidth = 0, m_initialHeight = 0;
-    std::vector<SAnchor> m_anchors;
-    std::vector<SGap> m_gaps;
+    std::vector<CAnchor> m_anchors;
+    std::vector<CGap> m_gaps;
     bool m_dragging = false;
-    SHit m_hit;
-    SRect m_tracker;
+    CHit m_hit;
+    CRect m_tracker;
 };

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-std::string ChooseStartupProject(const SStartupInputs& in)
+std::string ChooseStartupProject(const CStartupInputs& in)
 {
     if (!in.commandLinePath.empty())
         return in.commandLinePath;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct SStartupInputs {
+struct CStartupInputs {
     std::string commandLinePath;                       // empty when the command line names none
     std::string firstRecentFile;                       // empty when the list is empty
     std::function<bool(const std::string&)> fileExists;
@@ -15,7 +15,7 @@ struct SStartupInputs {
 
 // The command-line path; else the first recent file when it exists; else the first project of
 // the program directory; else empty (a new, empty project).
-std::string ChooseStartupProject(const SStartupInputs& in);
+std::string ChooseStartupProject(const CStartupInputs& in);
 
 // Names of the files with the extension ".vmp" (any case) in the directory, in the order the
 // file system lists them; empty when the directory cannot be read.

@@ -21,16 +21,16 @@ constexpr StringId kTitles[kTagColumnCount] = {IDS_ITEM_ID,   IDS_REGISTER_TYPE,
 constexpr int kWidthsAtCreation[kTagColumnCount] = {120, 120, 80, 80, 80, 80, 100, 120, 120, 80, 120};
 constexpr int kWidthsAfterLanguage[kTagColumnCount] = {120, 80, 80, 120, 80, 100, 80, 80, 80, 80, 120};
 
-struct CollatorClose {
+struct CCollatorClose {
     void operator()(UCollator* c) const { ucol_close(c); }
 };
 
 UCollator* Collator()
 {
     // One collator per thread: ICU collators must not be shared between threads.
-    thread_local std::unique_ptr<UCollator, CollatorClose> collator = [] {
+    thread_local std::unique_ptr<UCollator, CCollatorClose> collator = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<UCollator, CollatorClose> c(ucol_open(uloc_getDefault(), &status));
+        std::unique_ptr<UCollator, CCollatorClose> c(ucol_open(uloc_getDefault(), &status));
         if (U_FAILURE(status))
             c.reset();
         return c;

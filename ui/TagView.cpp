@@ -14,7 +14,6 @@
 #include "ui/WxText.h"
 #include "ui/edit/TagListCommands.h"
 
-#include <wx/app.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -40,7 +39,7 @@ int StoredColumnWidth(const CProfile* profile, int column, int def)
 CTagView::CTagView(wxWindow* parent, CDoc& doc, IGatewayClient& client)
     : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES | wxLC_VRULES | wxBORDER_SIMPLE | wxWANTS_CHARS),
-      m_doc(doc), m_client(client), m_timer(this), m_self(std::make_shared<CTagView*>(this))
+      m_doc(doc), m_client(client), m_timer(this)
 {
     const CProfile* profile = AppProfile();
     for (int column = 0; column < kTagColumnCount; ++column)
@@ -64,15 +63,9 @@ CTagView::CTagView(wxWindow* parent, CDoc& doc, IGatewayClient& client)
 
     m_doc.Subscribe(this);
 
-    std::weak_ptr<CTagView*> weak = m_self;
-    m_thread = std::make_unique<CMonitorThread>(m_client, [weak](SReadOutcome outcome) {
+    m_thread = std::make_unique<CMonitorThread>(m_client, [poster = m_anchor.Poster(), this](CReadOutcome outcome) {
         // Worker thread: only the hand-over to the GUI thread happens here.
-        if (wxTheApp == nullptr)
-            return;
-        wxTheApp->CallAfter([weak, outcome = std::move(outcome)] {
-            if (auto view = weak.lock())
-                (*view)->OnReadOutcome(outcome);
-        });
+        poster.Post([this, outcome = std::move(outcome)] { OnReadOutcome(outcome); });
     });
     HandOverItems();
     m_thread->Start();
@@ -84,7 +77,6 @@ CTagView::~CTagView()
     m_timer.Stop();
     StoreLayout();
     m_thread->Stop();
-    m_self.reset();
     m_doc.Unsubscribe(this);
 }
 
@@ -163,7 +155,7 @@ bool CTagView::ListsUnder(const CTreeNode* node) const
     return false;
 }
 
-void CTagView::OnUpdate(IDocObserver*, DocHint hint, const DocUpdate& record)
+void CTagView::OnUpdate(IDocObserver*, DocHint hint, const CDocUpdate& record)
 {
     wxBusyCursor wait;
     switch (hint) {
@@ -205,7 +197,7 @@ void CTagView::HandOverItems()
     m_thread->SetItems(IsShownOnScreen() ? BuildReadItemNames(m_doc, m_items) : std::vector<std::string>());
 }
 
-void CTagView::OnReadOutcome(const SReadOutcome& outcome)
+void CTagView::OnReadOutcome(const CReadOutcome& outcome)
 {
     // Only the records change here: the repaint tick shows the new values. Repainting the whole
     // list on every Read as well would paint all rows, columns and the header twice a second.
@@ -390,7 +382,7 @@ void CTagView::ShowContextMenu(long hitRow, const wxPoint& at)
     SelectForContextMenu(hitRow);
     if (m_commands == nullptr)
         return;
-    STagListMenuState state;
+    CTagListMenuState state;
     state.hasCurrentNode = m_doc.GetCurrentNode() != nullptr;
     state.selectedCount = GetSelectedCount();
     state.clipboardHasTags = m_clipboard != nullptr && (m_clipboard->Formats() & CLIP_ITEM) != 0;
@@ -455,7 +447,7 @@ bool CTagView::HandlesCommand(int id) const
     }
 }
 
-void CTagView::FillCommandState(CommandState& state) const
+void CTagView::FillCommandState(CCommandState& state) const
 {
     state.tagListSelectedCount = GetSelectedCount();
     if (const CTagItem* tag = SingleSelected()) {

@@ -7,6 +7,7 @@
 #include "model/DocObserver.h"
 #include "monitor/MonitorThread.h"
 #include "ui/CommandTarget.h"
+#include "ui/GuiPost.h"
 
 #include <wx/listctrl.h>
 #include <wx/timer.h>
@@ -53,13 +54,13 @@ public:
 
     // IDocObserver: the select, clear and tags-added hints fill the list; HINT_MONITORING starts
     // a new monitoring session; removal hints of the listed node or an ancestor clear the list.
-    void OnUpdate(IDocObserver* sender, DocHint hint, const DocUpdate& record) override;
+    void OnUpdate(IDocObserver* sender, DocHint hint, const CDocUpdate& record) override;
 
     // ICommandTarget: the tag-list commands on the selected and listed tags.
     bool HandlesCommand(int id) const override;
     bool ExecuteCommand(int id) override;
     // The selection for the frame's rules: the count, and the one selected tag's kind.
-    void FillCommandState(CommandState& state) const override;
+    void FillCommandState(CCommandState& state) const override;
 
     // The records of the selected rows in row order; empty when none is selected.
     std::vector<CTagItem*> GetSelectedTags() const;
@@ -88,7 +89,7 @@ private:
     void FillFrom(CTreeNode* node);
     void AppendTags(std::span<CTagItem* const> tags);
     void HandOverItems();
-    void OnReadOutcome(const SReadOutcome& outcome);
+    void OnReadOutcome(const CReadOutcome& outcome);
     void StoreLayout();
     bool ListsUnder(const CTreeNode* node) const;
     CTagItem* SingleSelected() const;
@@ -110,9 +111,9 @@ private:
     int m_sortOrder = 0;
     int m_updateInterval = 1000;
     wxTimer m_timer;
+    // The worker's outcomes reach the view only while this lives.
+    CGuiAnchor m_anchor;
     std::unique_ptr<CMonitorThread> m_thread;
-    // The worker's outcomes reach the view through this: a weak reference dropped with the view.
-    std::shared_ptr<CTagView*> m_self;
     CTagListCommands* m_commands = nullptr;
     IRecordClipboard* m_clipboard = nullptr;
     std::function<bool(int)> m_route;

@@ -8,14 +8,14 @@ bool IsTagWriteCommand(int id)
     return id == ID_TOOLS_SET0 || id == ID_TOOLS_SET1 || id == ID_TOOLS_SET_VALUE;
 }
 
-std::optional<CommandUi> DecideTagWriteUi(int id, std::span<CTagItem* const> selected, bool monitoring)
+std::optional<CCommandUi> DecideTagWriteUi(int id, std::span<CTagItem* const> selected, bool monitoring)
 {
     if (!IsTagWriteCommand(id))
         return std::nullopt;
     const CTagItem* tag = selected.size() == 1 ? selected.front() : nullptr;
     if (tag == nullptr)
-        return CommandUi{false, false};
-    return CommandUi{TagWriteAllowed(id, 1, tag->Writable, tag->Digital, monitoring), false};
+        return CCommandUi{false, false};
+    return CCommandUi{TagWriteAllowed(id, 1, tag->Writable, tag->Digital, monitoring), false};
 }
 
 bool RunTagWriteCommand(int id, std::span<CTagItem* const> selected, const AskTagValue& ask,

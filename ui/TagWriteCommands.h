@@ -17,7 +17,7 @@ bool IsTagWriteCommand(int id);
 // Enabling of a write command: exactly one row selected, monitoring running and its tag
 // writable; Set 0 and Set 1 also need a digital tag, Set Value a tag that is not digital. Never
 // check-marked. Nullopt for any other command.
-std::optional<CommandUi> DecideTagWriteUi(int id, std::span<CTagItem* const> selected, bool monitoring);
+std::optional<CCommandUi> DecideTagWriteUi(int id, std::span<CTagItem* const> selected, bool monitoring);
 
 // Posts one write (item id, value text); asks for the value of Set Value (false: cancelled).
 using PostTagWrite = std::function<void(const std::string& itemId, const std::string& value)>;

@@ -31,7 +31,7 @@ std::string TreeCopyFormat(const CTreeNode& node)
 
 unsigned TreePasteFormatsUnder(const CTreeNode* target)
 {
-    CommandState state;
+    CCommandState state;
     state.currentNodeType = target != nullptr ? target->GetType() : NODE_NONE;
     state.currentDriverIsNetwork = target != nullptr && target->GetType() == NODE_DRIVER &&
                                    target->GetPluginType() == PLUGIN_NETWORK;
@@ -75,23 +75,23 @@ bool CutTreeNode(CDoc& doc, CTreeNode* node, IRecordClipboard& clipboard)
 
 namespace {
 
-void Announce(CDoc& doc, STreePaste& outcome, DocHint hint, CTreeNode* record)
+void Announce(CDoc& doc, CTreePaste& outcome, DocHint hint, CTreeNode* record)
 {
     outcome.hint = hint;
     outcome.record = record;
-    doc.UpdateAllViews(nullptr, hint, DocUpdate{record, outcome.tags});
+    doc.UpdateAllViews(nullptr, hint, CDocUpdate{record, outcome.tags});
     doc.SetModified(true);
     outcome.modified = true;
 }
 
 } // namespace
 
-STreePaste PasteIntoTree(CDoc& doc, CTreeNode* target, IRecordClipboard& clipboard)
+CTreePaste PasteIntoTree(CDoc& doc, CTreeNode* target, IRecordClipboard& clipboard)
 {
     static constexpr const char* kOrder[] = {kClipboardFormatDriver, kClipboardFormatNetWork,
                                              kClipboardFormatSerialPort, kClipboardFormatDevice,
                                              kClipboardFormatGroup, kClipboardFormatItem};
-    STreePaste outcome;
+    CTreePaste outcome;
     const unsigned fits = TreePasteFormatsUnder(target) & clipboard.Formats();
     for (const char* format : kOrder)
         if ((fits & ClipboardFormatBitOf(format)) != 0) {

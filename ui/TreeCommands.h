@@ -30,7 +30,7 @@ void DeleteTreeNode(CDoc& doc, CTreeNode* node);
 bool CutTreeNode(CDoc& doc, CTreeNode* node, IRecordClipboard& clipboard);
 
 // What a paste did.
-struct STreePaste {
+struct CTreePaste {
     std::string format;             // the format taken; empty when none fitted
     CTreeNode* parent = nullptr;    // the node the record went under; null for a driver
     CTreeNode* record = nullptr;    // the record added (null for tags and when nothing was added)
@@ -47,7 +47,7 @@ struct STreePaste {
 // modified. A driver whose protocol is in the project already is refused with message 120. A
 // damaged block, or none that fits, adds, registers and counts nothing. The clipboard is never
 // changed.
-STreePaste PasteIntoTree(CDoc& doc, CTreeNode* target, IRecordClipboard& clipboard);
+CTreePaste PasteIntoTree(CDoc& doc, CTreeNode* target, IRecordClipboard& clipboard);
 
 // What the tree's context menu offers, in order (0 for a separator), for a row of the node type
 // (NODE_DRIVER ... NODE_GROUP) or the empty area (NODE_NONE, with Paste only when the clipboard

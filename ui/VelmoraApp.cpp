@@ -69,7 +69,7 @@ bool CVelmoraApp::OnInit()
     m_frame->SetRecentFiles(&m_recent);
     SetTopWindow(m_frame);
 
-    SStartupInputs in;
+    CStartupInputs in;
     if (argc > 1)
         in.commandLinePath = FromWx(argv[1]);
     in.firstRecentFile = m_recent.First();

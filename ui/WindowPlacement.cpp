@@ -9,9 +9,9 @@ constexpr const char* kSection = "Main Window";
 constexpr int kMinimumPane = 10;
 } // namespace
 
-SWindowPlacement ReadWindowPlacement(const CProfile& p, int screenWidth, int screenHeight)
+CWindowPlacement ReadWindowPlacement(const CProfile& p, int screenWidth, int screenHeight)
 {
-    SWindowPlacement w;
+    CWindowPlacement w;
     w.x = p.GetInt(kSection, "x", 10);
     w.y = p.GetInt(kSection, "y", 10);
     w.cx = p.GetInt(kSection, "cx", screenWidth / 2);
@@ -27,7 +27,7 @@ SWindowPlacement ReadWindowPlacement(const CProfile& p, int screenWidth, int scr
     return w;
 }
 
-bool WriteWindowPlacement(CProfile& p, const SWindowPlacement& w)
+bool WriteWindowPlacement(CProfile& p, const CWindowPlacement& w)
 {
     bool ok = true;
     if (w.state == WINDOW_NORMAL) {

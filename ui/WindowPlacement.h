@@ -5,7 +5,7 @@ class CProfile;
 
 enum WindowState : int { WINDOW_MINIMISED = -1, WINDOW_NORMAL = 0, WINDOW_MAXIMISED = 1 };
 
-struct SWindowPlacement {
+struct CWindowPlacement {
     int x = 10, y = 10, cx = 0, cy = 0;
     int state = WINDOW_NORMAL;
     int treeWidth = 0;        // "Devices": width of the tree pane
@@ -13,13 +13,13 @@ struct SWindowPlacement {
     bool toolbarVisible = true;
     bool statusBarVisible = true;
 
-    bool operator==(const SWindowPlacement&) const = default;
+    bool operator==(const CWindowPlacement&) const = default;
 };
 
 // Reads the placement; missing entries take their defaults (position 10, 10; half the screen;
 // tree a third of the width, top row half the height, each at least 10; both bars shown).
-SWindowPlacement ReadWindowPlacement(const CProfile& profile, int screenWidth, int screenHeight);
+CWindowPlacement ReadWindowPlacement(const CProfile& profile, int screenWidth, int screenHeight);
 
 // Writes the placement; position and size only in the normal state, so that a maximised or
 // minimised window keeps the last normal rectangle. False when the profile cannot be written.
-bool WriteWindowPlacement(CProfile& profile, const SWindowPlacement& placement);
+bool WriteWindowPlacement(CProfile& profile, const CWindowPlacement& placement);

@@ -4,6 +4,8 @@
 // the record layouts they share in BiffRecords.h.
 #pragma once
 
+#include "platform/Result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -17,16 +19,6 @@ inline constexpr int kWorkbookMaxRows = 65536;
 inline constexpr int kWorkbookMaxColumns = 256;
 // Longest cell text the format's readers accept, in UTF-16 units.
 inline constexpr std::size_t kWorkbookMaxTextUnits = 32767;
-
-// The outcome of saving or loading: ok, or what went wrong and where (the stream offset when the
-// fault lies inside the workbook stream).
-struct CWorkbookResult {
-    bool m_ok = true;
-    std::string m_error;
-    explicit operator bool() const { return m_ok; }
-    static CWorkbookResult Success() { return {}; }
-    static CWorkbookResult Failure(std::string error) { return {false, std::move(error)}; }
-};
 
 // One cell as read: empty, a number or a text. Boolean and error cells read as empty.
 class CWorkbookCell {
@@ -74,31 +66,32 @@ public:
     std::string BuildStream() const;
     // Writes the compound file to the path, replacing a file there; fails with the reason when
     // there is no sheet or the file cannot be written.
-    CWorkbookResult Save(const std::string& path) const;
+    Result Save(const std::string& path) const;
 
 private:
-    struct Cell {
+    struct CCell {
         bool m_isText = false;
         double m_number = 0;
         std::u16string m_text;
     };
-    struct Sheet {
+    struct CSheet {
         std::string m_name;
-        std::map<std::uint32_t, Cell> m_cells;  // key: row * 256 + column
+        std::map<std::uint32_t, CCell> m_cells;  // key: row * 256 + column
     };
-    Sheet* FindSheet(int sheet, int row, int col);
+    CSheet* FindSheet(int sheet, int row, int col);
 
-    std::vector<Sheet> m_sheets;
+    std::vector<CSheet> m_sheets;
 };
 
 // Loads a workbook: its worksheets (charts and macro sheets are left out) and their cell values.
 class CWorkbookReader {
 public:
     // Loads the file; on failure the reader is empty and the result names the fault (a missing
-    // or foreign file, no workbook stream, an older or encrypted workbook, a broken record).
-    CWorkbookResult Open(const std::string& path);
+    // or foreign file, no workbook stream, an older or encrypted workbook, a broken record) and,
+    // for a fault inside the workbook stream, its offset there as where.
+    Result Open(const std::string& path);
     // Loads from the bytes of a workbook stream; failures as Open.
-    CWorkbookResult OpenStream(std::string_view stream);
+    Result OpenStream(std::string_view stream);
 
     int SheetCount() const { return static_cast<int>(m_sheets.size()); }
     // The sheet's name; empty when there is no such sheet.
@@ -113,22 +106,22 @@ public:
 private:
     // Cells keep an index into m_strings rather than a copy, so that a small record referring to
     // a long shared string costs no more than its own bytes.
-    struct StoredCell {
+    struct CStoredCell {
         CWorkbookCell::Kind m_kind = CWorkbookCell::Kind::Empty;
         double m_number = 0;
         std::uint32_t m_string = 0;
     };
-    struct Sheet {
+    struct CSheet {
         std::string m_name;
         std::uint32_t m_offset = 0;
         int m_rows = 0;
         int m_columns = 0;
-        std::map<std::uint32_t, StoredCell> m_cells;  // key: row * 256 + column
+        std::map<std::uint32_t, CStoredCell> m_cells;  // key: row * 256 + column
     };
     friend class CBiffStreamParser;
 
     void Clear();
 
-    std::vector<Sheet> m_sheets;
+    std::vector<CSheet> m_sheets;
     std::vector<std::string> m_strings;
 };

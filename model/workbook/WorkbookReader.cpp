@@ -220,7 +220,7 @@ public:
         });
         std::size_t end = globalsEnd;
         for (std::size_t index : order) {
-            CWorkbookReader::Sheet& sheet = m_reader.m_sheets[index];
+            CWorkbookReader::CSheet& sheet = m_reader.m_sheets[index];
             if (sheet.m_offset < end)
                 Fail(sheet.m_offset, "sheet '" + sheet.m_name + "' overlaps the records before it");
             end = ReadSheet(sheet);
@@ -298,7 +298,7 @@ private:
                 unsigned type = cursor.U8();
                 std::string name = cursor.String(true);
                 if (type == 0)  // worksheets only: charts and macro sheets hold no cells we read
-                    m_reader.m_sheets.push_back(CWorkbookReader::Sheet{std::move(name), offset, 0, 0, {}});
+                    m_reader.m_sheets.push_back(CWorkbookReader::CSheet{std::move(name), offset, 0, 0, {}});
                 break;
             }
             case kSst:
@@ -342,7 +342,7 @@ private:
         return {GetU16(record.m_data), col};
     }
 
-    void Put(CWorkbookReader::Sheet& sheet, CCellPosition at, CWorkbookCell::Kind kind, double number = 0,
+    void Put(CWorkbookReader::CSheet& sheet, CCellPosition at, CWorkbookCell::Kind kind, double number = 0,
              std::uint32_t string = 0)
     {
         sheet.m_rows = std::max(sheet.m_rows, static_cast<int>(at.m_row) + 1);
@@ -351,17 +351,17 @@ private:
         if (kind == CWorkbookCell::Kind::Empty)
             sheet.m_cells.erase(key);
         else
-            sheet.m_cells[key] = CWorkbookReader::StoredCell{kind, number, string};
+            sheet.m_cells[key] = CWorkbookReader::CStoredCell{kind, number, string};
     }
 
-    void PutText(CWorkbookReader::Sheet& sheet, CCellPosition at, std::string text)
+    void PutText(CWorkbookReader::CSheet& sheet, CCellPosition at, std::string text)
     {
         m_reader.m_strings.push_back(std::move(text));
         Put(sheet, at, CWorkbookCell::Kind::Text, 0, static_cast<std::uint32_t>(m_reader.m_strings.size() - 1));
     }
 
     // Reads the sheet's records up to its EOF; returns the stream position after it.
-    std::size_t ReadSheet(CWorkbookReader::Sheet& sheet)
+    std::size_t ReadSheet(CWorkbookReader::CSheet& sheet)
     {
         if (sheet.m_offset >= m_size)
             Fail(sheet.m_offset, "sheet '" + sheet.m_name + "' starts past the end of the stream");
@@ -482,17 +482,17 @@ void CWorkbookReader::Clear()
     m_strings.clear();
 }
 
-CWorkbookResult CWorkbookReader::OpenStream(std::string_view stream)
+Result CWorkbookReader::OpenStream(std::string_view stream)
 {
     Clear();
     try {
         CBiffStreamParser(*this, stream).Run();
     } catch (const CBiffFault& fault) {
         Clear();
-        return CWorkbookResult::Failure(fault.m_what + " (at offset " +
-                                        IntToText(static_cast<long long>(fault.m_offset)) + ")");
+        return Result::Failure(fault.m_what + " (at offset " + IntToText(static_cast<long long>(fault.m_offset)) + ")",
+                               fault.m_offset);
     }
-    return CWorkbookResult::Success();
+    return Result::Success();
 }
 
 namespace {
@@ -517,17 +517,17 @@ struct CGObjectRef {
 
 } // namespace
 
-CWorkbookResult CWorkbookReader::Open(const std::string& path)
+Result CWorkbookReader::Open(const std::string& path)
 {
     Clear();
     GError* error = nullptr;
     GsfInput* file = gsf_input_stdio_new(path.c_str(), &error);
     if (!file)
-        return CWorkbookResult::Failure(path + ": " + TakeErrorText(error, "cannot be opened"));
+        return Result::Failure(path + ": " + TakeErrorText(error, "cannot be opened"));
     CGObjectRef fileRef{file};
     GsfInfile* ole = gsf_infile_msole_new(file, &error);
     if (!ole)
-        return CWorkbookResult::Failure(path + ": not an Excel 97-2003 workbook (" +
+        return Result::Failure(path + ": not an Excel 97-2003 workbook (" +
                                         TakeErrorText(error, "no compound file") + ")");
     CGObjectRef oleRef{ole};
 
@@ -541,24 +541,25 @@ CWorkbookResult CWorkbookReader::Open(const std::string& path)
             older = true;
     }
     if (!child)
-        return CWorkbookResult::Failure(path + (older ? ": an Excel 5.0/95 workbook, which is not read"
+        return Result::Failure(path + (older ? ": an Excel 5.0/95 workbook, which is not read"
                                                       : ": the compound file holds no workbook stream"));
     CGObjectRef childRef{child};
 
     const gsf_off_t size = gsf_input_size(child);
     // The stream's bytes must all be in the file: a larger declared size is a damaged directory.
     if (size < 0 || size > gsf_input_size(file))
-        return CWorkbookResult::Failure(path + ": the workbook stream's size is larger than the file");
+        return Result::Failure(path + ": the workbook stream's size is larger than the file");
     std::string stream(static_cast<std::size_t>(size), '\0');
     std::size_t done = 0;
     while (done < stream.size()) {
         std::size_t chunk = std::min<std::size_t>(stream.size() - done, 65536);
         if (!gsf_input_read(child, chunk, reinterpret_cast<guint8*>(stream.data() + done)))
-            return CWorkbookResult::Failure(path + ": the workbook stream cannot be read at offset " +
-                                            IntToText(static_cast<long long>(done)));
+            return Result::Failure(path + ": the workbook stream cannot be read at offset " +
+                                       IntToText(static_cast<long long>(done)),
+                                   done);
         done += chunk;
     }
-    CWorkbookResult result = OpenStream(stream);
+    Result result = OpenStream(stream);
     if (!result)
         result.m_error = path + ": " + result.m_error;
     return result;
@@ -590,7 +591,7 @@ CWorkbookCell CWorkbookReader::Cell(int sheet, int row, int col) const
     auto it = cells.find(static_cast<std::uint32_t>(row) * 256 + static_cast<std::uint32_t>(col));
     if (it == cells.end())
         return {};
-    const StoredCell& stored = it->second;
+    const CStoredCell& stored = it->second;
     if (stored.m_kind == CWorkbookCell::Kind::Number)
         return CWorkbookCell::MakeNumber(stored.m_number);
     if (stored.m_kind == CWorkbookCell::Kind::Text)

@@ -233,14 +233,14 @@ int CWorkbookWriter::AddSheet(std::string_view name)
     std::u16string wide;
     if (!ValidSheetName(name, wide))
         return -1;
-    for (const Sheet& sheet : m_sheets)
+    for (const CSheet& sheet : m_sheets)
         if (EqualsNoCase(sheet.m_name, name))
             return -1;
-    m_sheets.push_back(Sheet{std::string(name), {}});
+    m_sheets.push_back(CSheet{std::string(name), {}});
     return static_cast<int>(m_sheets.size()) - 1;
 }
 
-CWorkbookWriter::Sheet* CWorkbookWriter::FindSheet(int sheet, int row, int col)
+CWorkbookWriter::CSheet* CWorkbookWriter::FindSheet(int sheet, int row, int col)
 {
     if (sheet < 0 || sheet >= SheetCount() || row < 0 || row >= kWorkbookMaxRows || col < 0 ||
         col >= kWorkbookMaxColumns)
@@ -250,24 +250,24 @@ CWorkbookWriter::Sheet* CWorkbookWriter::FindSheet(int sheet, int row, int col)
 
 bool CWorkbookWriter::SetText(int sheet, int row, int col, std::string_view text)
 {
-    Sheet* target = FindSheet(sheet, row, col);
+    CSheet* target = FindSheet(sheet, row, col);
     if (!target)
         return false;
     auto wide = Utf8ToWide(text);
     if (!wide || wide->size() > kWorkbookMaxTextUnits)
         return false;
-    Cell& cell = target->m_cells[static_cast<std::uint32_t>(row) * 256 + static_cast<std::uint32_t>(col)];
-    cell = Cell{true, 0, std::move(*wide)};
+    CCell& cell = target->m_cells[static_cast<std::uint32_t>(row) * 256 + static_cast<std::uint32_t>(col)];
+    cell = CCell{true, 0, std::move(*wide)};
     return true;
 }
 
 bool CWorkbookWriter::SetNumber(int sheet, int row, int col, double value)
 {
-    Sheet* target = FindSheet(sheet, row, col);
+    CSheet* target = FindSheet(sheet, row, col);
     if (!target)
         return false;
     target->m_cells[static_cast<std::uint32_t>(row) * 256 + static_cast<std::uint32_t>(col)] =
-        Cell{false, value, {}};
+        CCell{false, value, {}};
     return true;
 }
 
@@ -280,7 +280,7 @@ std::string CWorkbookWriter::BuildStream() const
     std::unordered_map<std::u16string, std::uint32_t> index;
     std::vector<const std::u16string*> strings;
     std::uint32_t references = 0;
-    for (const Sheet& sheet : m_sheets)
+    for (const CSheet& sheet : m_sheets)
         for (const auto& [key, cell] : sheet.m_cells)
             if (cell.m_isText) {
                 ++references;
@@ -308,7 +308,7 @@ std::string CWorkbookWriter::BuildStream() const
     PutRecord(out, kStyle, style);
 
     std::vector<std::size_t> offsetFields;
-    for (const Sheet& sheet : m_sheets) {
+    for (const CSheet& sheet : m_sheets) {
         std::string b;
         offsetFields.push_back(out.size() + 4);
         PutU32(b, 0);  // patched below
@@ -321,7 +321,7 @@ std::string CWorkbookWriter::BuildStream() const
     PutRecord(out, kEof, {});
 
     for (std::size_t s = 0; s < m_sheets.size(); ++s) {
-        const Sheet& sheet = m_sheets[s];
+        const CSheet& sheet = m_sheets[s];
         PatchU32(out, offsetFields[s], static_cast<std::uint32_t>(out.size()));
         int rows = 0, columns = 0;
         for (const auto& [key, cell] : sheet.m_cells) {
@@ -361,16 +361,16 @@ std::string GsfErrorText(GError* error, const char* fallback)
 
 } // namespace
 
-CWorkbookResult CWorkbookWriter::Save(const std::string& path) const
+Result CWorkbookWriter::Save(const std::string& path) const
 {
     if (m_sheets.empty())
-        return CWorkbookResult::Failure("the workbook has no sheet");
+        return Result::Failure("the workbook has no sheet");
     const std::string stream = BuildStream();
 
     GError* error = nullptr;
     GsfOutput* file = gsf_output_stdio_new(path.c_str(), &error);
     if (!file)
-        return CWorkbookResult::Failure(path + ": " + GsfErrorText(error, "cannot be created"));
+        return Result::Failure(path + ": " + GsfErrorText(error, "cannot be created"));
     GsfOutfile* ole = gsf_outfile_msole_new(file);
     GsfOutput* child = gsf_outfile_new_child(ole, "Workbook", FALSE);
     bool ok = child && gsf_output_write(child, stream.size(), reinterpret_cast<const guint8*>(stream.data()));
@@ -389,6 +389,6 @@ CWorkbookResult CWorkbookWriter::Save(const std::string& path) const
     }
     g_object_unref(file);
     if (!ok)
-        return CWorkbookResult::Failure(path + ": " + failure);
-    return CWorkbookResult::Success();
+        return Result::Failure(path + ": " + failure);
+    return Result::Success();
 }

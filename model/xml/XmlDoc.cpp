@@ -59,14 +59,14 @@ bool EqualsAsciiNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-struct AttrSpan {
+struct CAttrSpan {
     std::size_t nameBegin = 0, nameEnd = 0;
     std::size_t valueBegin = 0, valueEnd = 0; // the value with its quotes, if any
     bool hasValue = false;
     bool quoted = false;
 };
 
-struct TagScan {
+struct CTagScan {
     bool complete = false;
     bool empty = false;          // ended by "/>"
     std::size_t end = 0;         // one past the closing ">"
@@ -76,7 +76,7 @@ struct TagScan {
 
 // Remembers, while one text is parsed, which scans are known to run off the end of the text, so
 // that broken input cannot make the parser rescan the same tail again and again.
-struct ScanMemo {
+struct CScanMemo {
     std::vector<bool> failing;      // positions between attributes from which a scan fails
     std::vector<std::size_t> visited;
     std::size_t quoteFailFrom[2] = {npos, npos}; // no closing " (') at or after this offset
@@ -85,9 +85,9 @@ struct ScanMemo {
 // Scans the start tag that begins with "<" at s[begin]; calls onAttr for each attribute and
 // stops early when it returns true. complete is false when the text ends inside the tag.
 template <class OnAttr>
-TagScan ScanStartTag(std::string_view s, std::size_t begin, OnAttr&& onAttr, ScanMemo* memo = nullptr)
+CTagScan ScanStartTag(std::string_view s, std::size_t begin, OnAttr&& onAttr, CScanMemo* memo = nullptr)
 {
-    TagScan r;
+    CTagScan r;
     const std::size_t n = s.size();
     std::size_t i = begin + 1;
     while (i < n && !IsNameDelim(s[i]))
@@ -128,7 +128,7 @@ TagScan ScanStartTag(std::string_view s, std::size_t begin, OnAttr&& onAttr, Sca
             ++i; // a stray slash
             continue;
         }
-        AttrSpan a;
+        CAttrSpan a;
         a.nameBegin = i;
         while (i < n && !(kClasses[static_cast<unsigned char>(s[i])] & kAttrNameStop))
             ++i;
@@ -179,11 +179,11 @@ TagScan ScanStartTag(std::string_view s, std::size_t begin, OnAttr&& onAttr, Sca
     return r;
 }
 
-constexpr auto kNoAttrs = [](const AttrSpan&) { return false; };
+constexpr auto kNoAttrs = [](const CAttrSpan&) { return false; };
 
 // Finds a terminator, remembering failures: once it is missing from some offset on, it is
 // missing from every later offset too.
-struct Finder {
+struct CFinder {
     std::string_view s;
     std::size_t failFrom = npos;
     std::size_t Find(std::string_view what, std::size_t from)
@@ -250,7 +250,7 @@ public:
     void Run();
 
 private:
-    struct Open {
+    struct COpen {
         XmlPos pos;
         std::string_view name;
     };
@@ -264,8 +264,8 @@ private:
 
     CXmlDoc& m_doc;
     std::string_view m_s;
-    std::vector<XmlElemRecord>& m_recs;
-    std::vector<Open> m_open;
+    std::vector<CXmlElemRecord>& m_recs;
+    std::vector<COpen> m_open;
     std::unordered_map<std::string_view, std::vector<std::size_t>> m_byName;
     bool m_bDeep = false;
     bool m_bIllFormed = false;
@@ -336,7 +336,7 @@ void CXmlParser::CloseUnended(std::size_t matched)
     const std::size_t from = matched == npos ? 0 : matched + 1;
     for (std::size_t k = from; k < m_open.size(); ++k) {
         const XmlPos u = m_open[k].pos;
-        XmlElemRecord& ur = m_recs[u];
+        CXmlElemRecord& ur = m_recs[u];
         ur.nFlags |= XER_NO_END_TAG;
         ur.nLength = ur.nStartTagLen;
         m_bIllFormed = true;
@@ -364,8 +364,8 @@ void CXmlParser::Run()
     const std::string_view s = m_s;
     const std::size_t n = s.size();
     m_recs[0].nLength = n;
-    ScanMemo memo;
-    Finder gt{s}, piEnd{s}, commentEnd{s}, cdataEnd{s}, bracketEnd{s};
+    CScanMemo memo;
+    CFinder gt{s}, piEnd{s}, commentEnd{s}, cdataEnd{s}, bracketEnd{s};
 
     std::size_t i = 0;
     while (i < n) {
@@ -380,13 +380,13 @@ void CXmlParser::Run()
         }
         const char c = s[b + 1];
         if (IsNameStart(c)) {
-            const TagScan t = ScanStartTag(s, b, kNoAttrs, &memo);
+            const CTagScan t = ScanStartTag(s, b, kNoAttrs, &memo);
             if (!t.complete) {
                 SyntaxError("unterminated_tag_syntax", b, "start_tag");
                 continue;
             }
             const XmlPos pos = m_doc.NewRecord();
-            XmlElemRecord& r = m_recs[pos];
+            CXmlElemRecord& r = m_recs[pos];
             r.nStart = b;
             r.nStartTagLen = t.end - b;
             r.nLength = r.nStartTagLen;
@@ -414,7 +414,7 @@ void CXmlParser::Run()
                 continue;
             }
             CloseUnended(k);
-            XmlElemRecord& r = m_recs[m_open[k].pos];
+            CXmlElemRecord& r = m_recs[m_open[k].pos];
             r.nLength = close + 1 - r.nStart;
             r.nEndTagLen = close + 1 - b;
             PopTo(k);
@@ -555,8 +555,8 @@ XmlPos CXmlDoc::NewRecord()
 
 void CXmlDoc::LinkLast(XmlPos parent, XmlPos node)
 {
-    XmlElemRecord& p = m_aRecords[parent];
-    XmlElemRecord& r = m_aRecords[node];
+    CXmlElemRecord& p = m_aRecords[parent];
+    CXmlElemRecord& r = m_aRecords[node];
     r.nParent = parent;
     r.nNextSibling = 0;
     if (p.nFirstChild == 0) {
@@ -564,7 +564,7 @@ void CXmlDoc::LinkLast(XmlPos parent, XmlPos node)
         r.nPrevSibling = node;
         return;
     }
-    XmlElemRecord& first = m_aRecords[p.nFirstChild];
+    CXmlElemRecord& first = m_aRecords[p.nFirstChild];
     const XmlPos last = first.nPrevSibling;
     m_aRecords[last].nNextSibling = node;
     r.nPrevSibling = last;
@@ -578,7 +578,7 @@ void CXmlDoc::LinkAfter(XmlPos parent, XmlPos sibling, XmlPos node)
         LinkLast(parent, node);
         return;
     }
-    XmlElemRecord& r = m_aRecords[node];
+    CXmlElemRecord& r = m_aRecords[node];
     r.nParent = parent;
     r.nPrevSibling = sibling;
     r.nNextSibling = next;
@@ -588,12 +588,12 @@ void CXmlDoc::LinkAfter(XmlPos parent, XmlPos sibling, XmlPos node)
 
 void CXmlDoc::LinkBefore(XmlPos parent, XmlPos sibling, XmlPos node)
 {
-    XmlElemRecord& p = m_aRecords[parent];
+    CXmlElemRecord& p = m_aRecords[parent];
     if (p.nFirstChild != sibling) {
         LinkAfter(parent, m_aRecords[sibling].nPrevSibling, node);
         return;
     }
-    XmlElemRecord& r = m_aRecords[node];
+    CXmlElemRecord& r = m_aRecords[node];
     r.nParent = parent;
     r.nNextSibling = sibling;
     r.nPrevSibling = m_aRecords[sibling].nPrevSibling; // the last child
@@ -637,7 +637,7 @@ void CXmlDoc::ShiftFollowing(XmlPos node, std::size_t delta)
     }
 }
 
-const XmlElemRecord* CXmlDoc::GetRecord(XmlPos pos) const
+const CXmlElemRecord* CXmlDoc::GetRecord(XmlPos pos) const
 {
     return pos < m_aRecords.size() ? &m_aRecords[pos] : nullptr;
 }
@@ -646,7 +646,7 @@ std::string_view CXmlDoc::NameAt(XmlPos pos) const
 {
     if (!IsElement(pos))
         return {};
-    const XmlElemRecord& r = m_aRecords[pos];
+    const CXmlElemRecord& r = m_aRecords[pos];
     const std::size_t end = r.nStart + r.nStartTagLen;
     std::size_t i = r.nStart + 1;
     while (i < end && !IsNameDelim(m_strDoc[i]))
@@ -737,11 +737,11 @@ std::string CXmlDoc::GetAttrAt(XmlPos pos, CXmlName name) const
 {
     if (!IsElement(pos) || name.IsEmpty())
         return {};
-    const XmlElemRecord& r = m_aRecords[pos];
+    const CXmlElemRecord& r = m_aRecords[pos];
     const std::string_view tag = std::string_view(m_strDoc).substr(r.nStart, r.nStartTagLen);
     const bool noCase = (m_nDocFlags & XDF_IGNORECASE) != 0;
     std::string value;
-    ScanStartTag(tag, 0, [&](const AttrSpan& a) {
+    ScanStartTag(tag, 0, [&](const CAttrSpan& a) {
         const std::string_view own = tag.substr(a.nameBegin, a.nameEnd - a.nameBegin);
         if (noCase ? !EqualsNoCase(own, name.View()) : own != name.View())
             return false;
@@ -761,12 +761,12 @@ CXmlAttrReader CXmlDoc::GetAttrsAt(XmlPos pos) const
     CXmlAttrReader attrs;
     if (!IsElement(pos))
         return attrs;
-    const XmlElemRecord& r = m_aRecords[pos];
+    const CXmlElemRecord& r = m_aRecords[pos];
     attrs.m_tag = std::string_view(m_strDoc).substr(r.nStart, r.nStartTagLen);
     attrs.m_noCase = (m_nDocFlags & XDF_IGNORECASE) != 0;
     attrs.m_spans.reserve(20);
-    ScanStartTag(attrs.m_tag, 0, [&](const AttrSpan& a) {
-        CXmlAttrReader::Span span{a.nameBegin, a.nameEnd - a.nameBegin, a.valueBegin, a.valueEnd - a.valueBegin,
+    ScanStartTag(attrs.m_tag, 0, [&](const CAttrSpan& a) {
+        CXmlAttrReader::CSpan span{a.nameBegin, a.nameEnd - a.nameBegin, a.valueBegin, a.valueEnd - a.valueBegin,
                                   a.hasValue};
         if (a.quoted) {
             span.valueBegin += 1;
@@ -783,7 +783,7 @@ std::string CXmlAttrReader::Get(CXmlName name) const
     const std::string_view wanted = name.View();
     if (wanted.empty())
         return {};
-    for (const Span& span : m_spans) {
+    for (const CSpan& span : m_spans) {
         const std::string_view own = m_tag.substr(span.nameBegin, span.nameLength);
         if (m_noCase ? !EqualsNoCase(own, wanted) : own != wanted)
             continue;
@@ -796,7 +796,7 @@ std::string CXmlDoc::GetTextAt(XmlPos pos) const
 {
     if (!IsElement(pos))
         return {};
-    const XmlElemRecord& r = m_aRecords[pos];
+    const CXmlElemRecord& r = m_aRecords[pos];
     if (r.nEndTagLen == 0)
         return {};
     const std::string_view content =
@@ -924,7 +924,7 @@ XmlPos CXmlDoc::InsertElem(XmlPos parent, XmlPos sibling, CXmlName name, CXmlNam
             before = true;
             off = m_aRecords[sibling].nStart;
         } else if (parent != 0) {
-            const XmlElemRecord& p = m_aRecords[parent];
+            const CXmlElemRecord& p = m_aRecords[parent];
             off = p.nStart + p.nLength - p.nEndTagLen;
         } else {
             off = m_strDoc.size();
@@ -954,7 +954,7 @@ XmlPos CXmlDoc::InsertElem(XmlPos parent, XmlPos sibling, CXmlName name, CXmlNam
         else
             LinkLast(parent, pos);
     }
-    XmlElemRecord& r = m_aRecords[pos];
+    CXmlElemRecord& r = m_aRecords[pos];
     r.nStart = start;
     r.nLength = elem.size();
     r.nStartTagLen = startTagLen;
@@ -996,7 +996,7 @@ bool CXmlDoc::SetAttrAt(XmlPos pos, CXmlName name, CXmlName value)
 {
     if (!IsElement(pos) || !IsValidName(name.View()))
         return false;
-    const XmlElemRecord& r = m_aRecords[pos];
+    const CXmlElemRecord& r = m_aRecords[pos];
     const std::string_view tag = std::string_view(m_strDoc).substr(r.nStart, r.nStartTagLen);
     const std::string_view nm = name.View();
     const bool noCase = (m_nDocFlags & XDF_IGNORECASE) != 0;
@@ -1010,9 +1010,9 @@ bool CXmlDoc::SetAttrAt(XmlPos pos, CXmlName name, CXmlName value)
                 break;
             }
     }
-    AttrSpan found;
+    CAttrSpan found;
     bool hit = false;
-    TagScan t;
+    CTagScan t;
     if (fresh || (!known && !noCase && tag.find(nm, 1) == npos)) {
         // The name occurs nowhere in the tag (the common case while building): the new attribute
         // goes behind whatever ends the last one, before the white space and "/>" or ">".
@@ -1021,7 +1021,7 @@ bool CXmlDoc::SetAttrAt(XmlPos pos, CXmlName name, CXmlName value)
             --end;
         t.lastAttrEnd = end;
     } else {
-        t = ScanStartTag(tag, 0, [&](const AttrSpan& a) {
+        t = ScanStartTag(tag, 0, [&](const CAttrSpan& a) {
             const std::string_view own = tag.substr(a.nameBegin, a.nameEnd - a.nameBegin);
             if (noCase ? EqualsNoCase(own, nm) : own == nm) {
                 found = a;
@@ -1078,7 +1078,7 @@ bool CXmlDoc::SetTextAt(XmlPos pos, CXmlName text, int flags)
 {
     if (!IsElement(pos))
         return false;
-    XmlElemRecord& r = m_aRecords[pos];
+    CXmlElemRecord& r = m_aRecords[pos];
     if (r.nFirstChild != 0 || (r.nFlags & XER_NO_END_TAG))
         return false;
     const std::string body = (flags & XIF_CDATA) ? EncodeCData(text.View()) : EscapeText(text.View());
@@ -1118,7 +1118,7 @@ std::string CXmlDoc::FindDeclaredEncoding(std::string_view text)
     auto attrValue = [](std::string_view tag, std::string_view name, bool noCase) {
         std::string value;
         bool found = false;
-        ScanStartTag(tag, 0, [&](const AttrSpan& a) {
+        ScanStartTag(tag, 0, [&](const CAttrSpan& a) {
             const std::string_view own = tag.substr(a.nameBegin, a.nameEnd - a.nameBegin);
             if (!(noCase ? EqualsAsciiNoCase(own, name) : own == name))
                 return false;
@@ -1175,7 +1175,7 @@ std::string CXmlDoc::FindDeclaredEncoding(std::string_view text)
                 return {};
             i = end + 1;
         } else if (IsNameStart(rest[1])) {
-            const TagScan t = ScanStartTag(text, b, kNoAttrs);
+            const CTagScan t = ScanStartTag(text, b, kNoAttrs);
             if (!t.complete)
                 return {};
             const std::string_view name = text.substr(b + 1, t.nameEnd - b - 1);

@@ -15,7 +15,7 @@
 using XmlPos = std::size_t;
 
 // One element of the index. Offsets and lengths count bytes of the document text.
-struct XmlElemRecord {
+struct CXmlElemRecord {
     std::size_t nStart = 0;       // offset of the element's "<"
     std::size_t nLength = 0;      // bytes from "<" to the end of the end tag (or empty-element tag)
     std::size_t nStartTagLen = 0; // length of the start tag
@@ -73,14 +73,14 @@ public:
 
 private:
     friend class CXmlDoc;
-    struct Span {
+    struct CSpan {
         std::size_t nameBegin, nameLength;
         std::size_t valueBegin, valueLength;  // the value inside its quotes, if any
         bool hasValue;
     };
     std::string_view m_tag;
     bool m_noCase = false;
-    std::vector<Span> m_spans;
+    std::vector<CSpan> m_spans;
 };
 
 class CXmlDoc {
@@ -150,7 +150,7 @@ public:
     XmlPos InsertElem(XmlPos parent, XmlPos sibling, CXmlName name, CXmlName text, int flags);
 
     // The index: record 0 is the document (its length is the text length, its first child the root).
-    const XmlElemRecord* GetRecord(XmlPos pos) const;
+    const CXmlElemRecord* GetRecord(XmlPos pos) const;
     std::size_t GetRecordCount() const { return m_aRecords.size(); }
     XmlPos GetRoot() const { return m_aRecords.empty() ? 0 : m_aRecords[0].nFirstChild; }
 
@@ -195,7 +195,7 @@ private:
     XmlPos m_iPos = 0;
     XmlPos m_iPosChild = 0;
     int m_nDocFlags = 0;
-    std::vector<XmlElemRecord> m_aRecords;
+    std::vector<CXmlElemRecord> m_aRecords;
     // The element InsertElem made last and the names (offset from its "<", length) of the
     // attributes SetAttrAt has appended to it since: while it holds no others, a name not among
     // them is new to the tag, and the tag need not be searched.

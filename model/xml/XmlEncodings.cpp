@@ -12,22 +12,22 @@
 
 namespace {
 
-struct EncodingName {
+struct CEncodingName {
     std::string_view name;
     int codePage;
 };
 
-struct CodePageConverter {
+struct CCodePageConverter {
     int codePage;
     const char* converter;
 };
 
 #include "model/xml/XmlEncodingTable.inc"
 
-struct ConverterCloser {
+struct CConverterCloser {
     void operator()(UConverter* c) const { ucnv_close(c); }
 };
-using ConverterPtr = std::unique_ptr<UConverter, ConverterCloser>;
+using ConverterPtr = std::unique_ptr<UConverter, CConverterCloser>;
 
 // Counts every character the conversion had to replace, then lets ICU substitute it.
 void CountingToU(const void* context, UConverterToUnicodeArgs* args, const char* codeUnits, int32_t length,
@@ -70,7 +70,7 @@ int XmlEncodingToCodePage(std::string_view name)
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     auto it = std::lower_bound(std::begin(kEncodingNames), std::end(kEncodingNames), folded,
-                               [](const EncodingName& e, const std::string& n) { return e.name < n; });
+                               [](const CEncodingName& e, const std::string& n) { return e.name < n; });
     if (it == std::end(kEncodingNames) || it->name != folded)
         return kXmlUnknownCodePage;
     return it->codePage;
@@ -80,7 +80,7 @@ std::string XmlCodePageConverter(int codePage)
 {
     if (codePage == 0)
         return FileApiCodePageName();
-    for (const CodePageConverter& c : kConverters)
+    for (const CCodePageConverter& c : kConverters)
         if (c.codePage == codePage)
             return c.converter;
     return {};

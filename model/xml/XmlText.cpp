@@ -7,7 +7,7 @@
 
 namespace {
 
-struct NamedReference {
+struct CNamedReference {
     std::string_view name;
     unsigned codePoint;
 };
@@ -15,10 +15,10 @@ struct NamedReference {
 #include "model/xml/XmlEntityTable.inc"
 
 
-const NamedReference* FindNamed(std::string_view name)
+const CNamedReference* FindNamed(std::string_view name)
 {
     auto it = std::lower_bound(std::begin(kNamedReferences), std::end(kNamedReferences), name,
-                               [](const NamedReference& r, std::string_view n) { return r.name < n; });
+                               [](const CNamedReference& r, std::string_view n) { return r.name < n; });
     if (it != std::end(kNamedReferences) && it->name == name)
         return it;
     return nullptr;
@@ -55,12 +55,12 @@ unsigned ResolveReference(std::string_view body)
             return 0;
         return static_cast<unsigned>(value);
     }
-    if (const NamedReference* r = FindNamed(body))
+    if (const CNamedReference* r = FindNamed(body))
         return r->codePoint;
-    if (const NamedReference* r = FindNamed(folded))
+    if (const CNamedReference* r = FindNamed(folded))
         return r->codePoint;
     // A folded name may belong to a capital-letter entry ("&OELIG;" for "OElig").
-    for (const NamedReference& r : kNamedReferences) {
+    for (const CNamedReference& r : kNamedReferences) {
         if (r.name.size() != folded.size())
             continue;
         bool same = true;

@@ -13,20 +13,20 @@ std::string Count(std::size_t n)
     return std::to_string(n);
 }
 
-struct Mark {
+struct CMark {
     std::string_view bytes;
     const char* encoding;
     int flag;
 };
-constexpr Mark kMarks[] = {
+constexpr CMark kMarks[] = {
     {"\xEF\xBB\xBF", "UTF-8", XDF_UTF8},
     {"\xFF\xFE", "UTF-16LE", XDF_UTF16LE},
     {"\xFE\xFF", "UTF-16BE", XDF_UTF16BE},
 };
 
-const Mark* MarkOfFlags(int flags)
+const CMark* MarkOfFlags(int flags)
 {
-    for (const Mark& m : kMarks)
+    for (const CMark& m : kMarks)
         if (flags & m.flag)
             return &m;
     return nullptr;
@@ -50,7 +50,7 @@ std::size_t CXmlTextFile::DetectEncoding(std::string_view bytes, int& flags, std
 {
     flags &= ~XDF_BOM_MASK;
     encoding.clear();
-    for (const Mark& m : kMarks) {
+    for (const CMark& m : kMarks) {
         if (bytes.starts_with(m.bytes)) {
             flags |= m.flag;
             encoding = m.encoding;
@@ -152,7 +152,7 @@ bool CXmlTextFile::DecodeText(std::string_view bytes, std::string& text, int& fl
 std::string CXmlTextFile::WriteEncoding(std::string_view text, int flags, std::string_view encoding)
 {
     std::string name;
-    if (const Mark* m = MarkOfFlags(flags))
+    if (const CMark* m = MarkOfFlags(flags))
         name = m->encoding;
     else if (!encoding.empty())
         name = encoding;
@@ -200,7 +200,7 @@ bool CXmlTextFile::EncodeText(std::string_view text, std::string& bytes, int fla
     std::string body;
     if (!EncodeBody(text, flags, encoding, body, result))
         return false;
-    if (const Mark* m = MarkOfFlags(flags)) {
+    if (const CMark* m = MarkOfFlags(flags)) {
         bytes.reserve(m->bytes.size() + body.size());
         bytes += m->bytes;
         AppendXmlResult(result, "bom", {{"length", Count(m->bytes.size())}, {"encoding", m->encoding}});
@@ -253,7 +253,7 @@ bool CXmlTextFile::Open(const std::string& path, int flags)
         std::fseek(m_pFile, 0, SEEK_END);
         length = std::ftell(m_pFile);
     }
-    const Mark* m = MarkOfFlags(flags);
+    const CMark* m = MarkOfFlags(flags);
     m_strEncoding = m ? m->encoding : "";
     if (m && length == 0) {
         if (std::fwrite(m->bytes.data(), 1, m->bytes.size(), m_pFile) != m->bytes.size()) {

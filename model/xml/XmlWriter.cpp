@@ -17,10 +17,10 @@ CXmlWriter::~CXmlWriter()
     m_doc.SetPositions(0, 0, 0);
 }
 
-void CXmlWriter::CloseStartTag(Open& open)
+void CXmlWriter::CloseStartTag(COpen& open)
 {
     std::string& text = m_doc.m_strDoc;
-    XmlElemRecord& r = m_doc.m_aRecords[open.pos];
+    CXmlElemRecord& r = m_doc.m_aRecords[open.pos];
     text += '>';
     r.nStartTagLen = text.size() - r.nStart;
 }
@@ -33,7 +33,7 @@ bool CXmlWriter::StartElem(CXmlName name)
     std::size_t level = 0;
     std::string& text = m_doc.m_strDoc;
     if (!m_open.empty()) {
-        Open& open = m_open.back();
+        COpen& open = m_open.back();
         if (open.content == Content::Text)
             return false;
         if (open.content == Content::None) {
@@ -46,7 +46,7 @@ bool CXmlWriter::StartElem(CXmlName name)
     }
     const XmlPos pos = m_doc.NewRecord();
     m_doc.LinkLast(parent, pos);
-    XmlElemRecord& r = m_doc.m_aRecords[pos];
+    CXmlElemRecord& r = m_doc.m_aRecords[pos];
     r.nStart = text.size();
     r.nLevel = level;
     text += '<';
@@ -92,7 +92,7 @@ bool CXmlWriter::Text(CXmlName value)
         return false;
     if (value.IsEmpty())
         return true;
-    Open& open = m_open.back();
+    COpen& open = m_open.back();
     CloseStartTag(open);
     CXmlDoc::AppendEscaped(m_doc.m_strDoc, value.View(), 0);
     open.content = Content::Text;
@@ -103,9 +103,9 @@ bool CXmlWriter::EndElem()
 {
     if (m_open.empty())
         return false;
-    const Open& open = m_open.back();
+    const COpen& open = m_open.back();
     std::string& text = m_doc.m_strDoc;
-    XmlElemRecord& r = m_doc.m_aRecords[open.pos];
+    CXmlElemRecord& r = m_doc.m_aRecords[open.pos];
     if (open.content == Content::None) {
         text += "/>";
         r.nStartTagLen = text.size() - r.nStart;

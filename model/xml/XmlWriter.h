@@ -34,15 +34,15 @@ public:
 
 private:
     enum class Content { None, Children, Text };
-    struct Open {
+    struct COpen {
         XmlPos pos;
         std::string name;
         Content content;
     };
-    void CloseStartTag(Open& open);
+    void CloseStartTag(COpen& open);
     // Writes the blank, the name, "=" and the opening quote; false when the attribute is refused.
     bool BeginAttr(CXmlName name);
 
     CXmlDoc& m_doc;
-    std::vector<Open> m_open;
+    std::vector<COpen> m_open;
 };

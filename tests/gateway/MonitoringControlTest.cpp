@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 class CHintCounter : public IDocObserver {
 public:
-    void OnUpdate(IDocObserver*, DocHint hint, const DocUpdate&) override { m_count += hint == HINT_MONITORING; }
+    void OnUpdate(IDocObserver*, DocHint hint, const CDocUpdate&) override { m_count += hint == HINT_MONITORING; }
     int m_count = 0;
 };
 

@@ -134,20 +134,20 @@ TEST(UploadTransfer, SendsTheWholeFileAndReportsProgress)
         const CUploadQueue queue = QueueOf(size);
         std::vector<std::size_t> progress;
         CUploadTransfer transfer;
-        const CUploadResult result = transfer.Run(queue, "127.0.0.1", To(gateway),
+        const CUploadOutcome result = transfer.Run(queue, "127.0.0.1", To(gateway),
                                                   [&](std::size_t done, std::size_t total) {
                                                       EXPECT_EQ(total, queue.Packets().size());
                                                       progress.push_back(done);
                                                   });
-        EXPECT_TRUE(result.Succeeded) << result.Error;
-        EXPECT_TRUE(result.Error.empty());
-        EXPECT_EQ(result.Acknowledged, queue.Packets().size());
+        EXPECT_TRUE(result.m_result.m_ok) << result.m_result.m_error;
+        EXPECT_TRUE(result.m_result.m_error.empty());
+        EXPECT_EQ(result.m_acknowledged, queue.Packets().size());
         EXPECT_EQ(progress.size(), queue.Packets().size());
         gateway.WaitAnswered(queue.Packets().size() - 1);
         EXPECT_TRUE(gateway.Verified() || size == 0);
 
         // A second run sends the same packets again, from the start packet.
-        EXPECT_TRUE(transfer.Run(queue, "127.0.0.1", To(gateway)).Succeeded);
+        EXPECT_TRUE(transfer.Run(queue, "127.0.0.1", To(gateway)).m_result.m_ok);
         gateway.WaitAnswered(2 * queue.Packets().size() - 1);
         EXPECT_EQ(gateway.Received(), 2 * queue.Packets().size());
     }
@@ -173,11 +173,11 @@ TEST(UploadTransfer, FailsWhenAPacketIsNotProperlyAcknowledged)
             FakeGateway gateway(answers);
             const CUploadQueue queue = QueueOf(2000);
             CUploadTransfer transfer;
-            const CUploadResult result = transfer.Run(queue, "127.0.0.1", To(gateway, 300));
-            EXPECT_FALSE(result.Succeeded);
-            EXPECT_FALSE(result.Cancelled);
-            EXPECT_FALSE(result.Error.empty());
-            EXPECT_EQ(result.Acknowledged, at);
+            const CUploadOutcome result = transfer.Run(queue, "127.0.0.1", To(gateway, 300));
+            EXPECT_FALSE(result.m_result.m_ok);
+            EXPECT_FALSE(result.m_cancelled);
+            EXPECT_FALSE(result.m_result.m_error.empty());
+            EXPECT_EQ(result.m_acknowledged, at);
             // Nothing is sent again after the failure.
             EXPECT_EQ(gateway.Received(), at + 1);
         }
@@ -191,14 +191,14 @@ TEST(UploadTransfer, RepeatedAcknowledgementDoesNotReleaseTheNextPacket)
     FakeGateway gateway({Answer::Ack, Answer::AckTwice, Answer::Drop});
     const CUploadQueue queue = QueueOf(1018 * 2);
     CUploadTransfer transfer;
-    const CUploadResult result =
+    const CUploadOutcome result =
         transfer.Run(queue, "127.0.0.1", To(gateway, 300), [&](std::size_t acknowledged, std::size_t) {
             // Both answers to the first data packet are out before the second one is sent.
             if (acknowledged == 2)
                 gateway.WaitAnswered(1);
         });
-    EXPECT_FALSE(result.Succeeded);
-    EXPECT_EQ(result.Acknowledged, 2u);
+    EXPECT_FALSE(result.m_result.m_ok);
+    EXPECT_EQ(result.m_acknowledged, 2u);
     EXPECT_EQ(gateway.Received(), 3u);
 }
 
@@ -208,10 +208,10 @@ TEST(UploadTransfer, RefusesAddressesThatAreNotOneHost)
     for (const char* ip : {"", "192.168.1", "10.0.0.256", "127.0.0.1 ", "localhost", "::1", "255.255.255.255",
                            "224.0.0.1", "239.255.255.250", "0.0.0.0"}) {
         CUploadTransfer transfer;
-        const CUploadResult result = transfer.Run(queue, ip);
-        EXPECT_FALSE(result.Succeeded) << ip;
-        EXPECT_EQ(result.Acknowledged, 0u) << ip;
-        EXPECT_FALSE(result.Error.empty()) << ip;
+        const CUploadOutcome result = transfer.Run(queue, ip);
+        EXPECT_FALSE(result.m_result.m_ok) << ip;
+        EXPECT_EQ(result.m_acknowledged, 0u) << ip;
+        EXPECT_FALSE(result.m_result.m_error.empty()) << ip;
     }
 }
 
@@ -221,9 +221,9 @@ TEST(UploadTransfer, RefusesAnEmptyQueue)
     std::string error;
     EXPECT_FALSE(queue.Build("/nonexistent-velmora-dir/project.vmp", error));
     CUploadTransfer transfer;
-    const CUploadResult result = transfer.Run(queue, "127.0.0.1");
-    EXPECT_FALSE(result.Succeeded);
-    EXPECT_FALSE(result.Error.empty());
+    const CUploadOutcome result = transfer.Run(queue, "127.0.0.1");
+    EXPECT_FALSE(result.m_result.m_ok);
+    EXPECT_FALSE(result.m_result.m_error.empty());
 }
 
 TEST(UploadTransfer, WorkerReportsAndCanBeCancelled)
@@ -232,22 +232,22 @@ TEST(UploadTransfer, WorkerReportsAndCanBeCancelled)
     {
         FakeGateway gateway;
         CUploadTransfer transfer;
-        CUploadResult done;
-        ASSERT_TRUE(transfer.Start(queue, "127.0.0.1", To(gateway), {}, [&](const CUploadResult& r) { done = r; }));
+        CUploadOutcome done;
+        ASSERT_TRUE(transfer.Start(queue, "127.0.0.1", To(gateway), {}, [&](const CUploadOutcome& r) { done = r; }));
         transfer.Join();
-        EXPECT_TRUE(done.Succeeded) << done.Error;
+        EXPECT_TRUE(done.m_result.m_ok) << done.m_result.m_error;
     }
     {
         FakeGateway gateway({Answer::Drop});
         CUploadTransfer transfer;
-        CUploadResult done;
+        CUploadOutcome done;
         ASSERT_TRUE(transfer.Start(queue, "127.0.0.1", To(gateway, 600000), {},
-                                   [&](const CUploadResult& r) { done = r; }));
+                                   [&](const CUploadOutcome& r) { done = r; }));
         gateway.WaitAnswered(0);
         transfer.Cancel();
         transfer.Join();
-        EXPECT_TRUE(done.Cancelled);
-        EXPECT_FALSE(done.Succeeded);
+        EXPECT_TRUE(done.m_cancelled);
+        EXPECT_FALSE(done.m_result.m_ok);
     }
 }
 

@@ -135,7 +135,7 @@ std::unique_ptr<CDevice> SampleDevice()
     hot->SetName("Hot");
     auto scaled = MakeTag("Temp", 2, 20, 7, "40010");
     scaled->EnableScaling = true;
-    scaled->Scaling = TagScaling{-5, 50, 4, 20};
+    scaled->Scaling = CTagScaling{-5, 50, 4, 20};
     hot->AddTag(std::move(scaled));
     hot->AddTag(MakeTag("Alarm", 0, 3, 1, "00001"));
     CGroup* empty = device->AddGroup(std::make_unique<CGroup>());
@@ -152,7 +152,7 @@ TEST(ClipboardRecords, DeviceWithTagsGroupsAndSpansRoundTrips)
 
     const int itemsBefore = g_nTotalItems;
     auto read = ReadDeviceBlock(block, *channel, project.Context());
-    ASSERT_TRUE(read) << read.m_error;
+    ASSERT_TRUE(read) << read.m_result.m_error;
     EXPECT_EQ(g_nTotalItems - itemsBefore, 4);  // every tag read is counted
     CDevice& device = *read.m_value;
     EXPECT_EQ(device.GetParent(), channel);
@@ -296,7 +296,7 @@ TEST(ClipboardRecords, DamagedBlocksAreRefusedWhole)
     for (std::size_t length = 0; length < block.size(); ++length) {
         auto read = ReadDriverBlock(std::span(block.data(), length), project.Context());
         ASSERT_FALSE(read) << "prefix of " << length << " bytes";
-        EXPECT_LE(read.m_offset, length);
+        EXPECT_LE(read.m_result.m_where, length);
     }
     EXPECT_EQ(g_nTotalItems, itemsBefore);
     EXPECT_TRUE(TableIsEmpty(project.table));

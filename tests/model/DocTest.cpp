@@ -20,7 +20,7 @@ public:
         bool attached;  // the node was already in its parent's children
         std::size_t tags;
     };
-    void OnUpdate(IDocObserver*, DocHint hint, const DocUpdate& record) override
+    void OnUpdate(IDocObserver*, DocHint hint, const CDocUpdate& record) override
     {
         bool attached = false;
         if (record.node) {

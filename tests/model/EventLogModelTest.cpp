@@ -147,7 +147,7 @@ TEST(EventLogModel, WriteLogFileWritesTheExportBytesAndReportsFailure)
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    const std::vector<SEventLine> lines = {{"D0", "T0", "a,b"}, {"D1", "T1", "x\xFFy \xF0\x9F\x98\x80"}};
+    const std::vector<CEventLine> lines = {{"D0", "T0", "a,b"}, {"D1", "T1", "x\xFFy \xF0\x9F\x98\x80"}};
     ASSERT_TRUE(WriteLogFile(path, lines));
     EXPECT_EQ(fileBytes(), EncodeLogExport(lines));  // one mark, CR LF not doubled, bad bytes as U+FFFD
     ASSERT_TRUE(WriteLogFile(path, {}));               // truncated; an empty log is still a UTF-16 file

@@ -193,7 +193,7 @@ TEST(ModbusLinking, ProjectCheckSucceedsAndCounts)
     p.Add(p.group, "C", 0, 0, DATATYPE_BOOLEAN);  // placed by the search at 1
     p.Add(&p.internals, "V", 2, 10, DATATYPE_FLOAT);
     p.device->EnsureCommStatusTag(table);
-    ModbusLinkSummary summary;
+    CModbusLinkSummary summary;
     EXPECT_TRUE(LinkModbusRegisters(p.drivers, &p.internals, table, summary));
     EXPECT_FALSE(summary.Beep);
     EXPECT_EQ(summary.SaveHistory, 1);
@@ -262,7 +262,7 @@ TEST(ModbusLinking, ProjectCheckReportsDuplicatesOverlapsAndUnplacedTags)
         Project p;
         c.build(p, table);
         sink.Clear();
-        ModbusLinkSummary summary;
+        CModbusLinkSummary summary;
         EXPECT_FALSE(LinkModbusRegisters(p.drivers, &p.internals, table, summary)) << c.what;
         EXPECT_TRUE(summary.Beep) << c.what;
         EXPECT_EQ(sink.Errors(), c.errors) << c.what;
@@ -297,7 +297,7 @@ TEST(ModbusLinking, RelinkAfterADeletedDuplicateRegistersTheSurvivor)
     Project p;
     CTagItem* a = p.Add(p.device, "A", 3, 5, DATATYPE_WORD);
     CTagItem* b = p.Add(p.group, "B", 3, 5, DATATYPE_WORD);
-    ModbusLinkSummary summary;
+    CModbusLinkSummary summary;
     EXPECT_FALSE(LinkModbusRegisters(p.drivers, nullptr, table, summary));
     p.device->RemoveTags(std::vector<CTagItem*>{a}, true);
     EXPECT_EQ(table.GetTagHandle(3, 5), nullptr);

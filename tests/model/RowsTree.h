@@ -21,8 +21,8 @@ struct RowsTree {
     {
         driver.SetName("Drv");
         driver.PluginType = PLUGIN_NETWORK;
-        driver.RegDefs.push_back(RegDef{"Holding", false, true, 4, "HR"});
-        driver.RegDefs.push_back(RegDef{"Coil", true, true, 1, "CO"});
+        driver.RegDefs.push_back(CRegDef{"Holding", false, true, 4, "HR"});
+        driver.RegDefs.push_back(CRegDef{"Coil", true, true, 1, "CO"});
         CChannel* channel = driver.AddChannel(driver.CreateChannel());
         channel->SetName("Ch");
         device = channel->AddDevice(std::make_unique<CDevice>());
@@ -31,7 +31,7 @@ struct RowsTree {
         group->SetName("Grp");
     }
     // Imports the rows, after the tag list's header line, into the group.
-    CTagImportResult Import(const std::string& rows)
+    CTagImport Import(const std::string& rows)
     {
         return group->ImportCsv(std::string(kTagCsvHeader) + "\r\n" + rows, table);
     }

@@ -32,7 +32,7 @@ void AddTags(CDoc& doc, CGroup& owner, std::initializer_list<SampleTag> tags)
         tag->ItemID = t.name;
         tag->RegisterName = t.registerName;
         tag->RegisterID = driver->FindRegID(t.registerName);
-        for (const RegDef& reg : driver->RegDefs)
+        for (const CRegDef& reg : driver->RegDefs)
             if (reg.RegName == t.registerName) {
                 tag->Digital = reg.IsDigital;
                 tag->Writable = reg.Writable;

@@ -44,7 +44,7 @@ TEST(TagRowsCsv, ExportedGroupImportsAgainInPlace)
         tag->ModbusType = 3;
         tag->ModbusAddr = address;
         tag->Description = description;
-        tag->Scaling = TagScaling{1.5, 2500, 0.25, 10};
+        tag->Scaling = CTagScaling{1.5, 2500, 0.25, 10};
         CTagItem* added = tree.group->AddTag(std::move(tag));
         added->RegisterModbusAddress(tree.table);
         return added;
@@ -62,9 +62,9 @@ TEST(TagRowsCsv, ExportedGroupImportsAgainInPlace)
     pump->Description = "changed";
     odd->ModbusAddr = 99;
     const int items = g_nTotalItems;
-    CTagImportResult result = ImportTagsCsv(*tree.group, path, tree.table);
+    CTagImport result = ImportTagsCsv(*tree.group, path, tree.table);
     fs::remove(path);
-    ASSERT_TRUE(result.m_read);
+    ASSERT_TRUE(result.m_result.m_ok);
     EXPECT_TRUE(result.m_added.empty());
     EXPECT_EQ(result.m_updated, 2u);
     EXPECT_EQ(tree.group->GetTags().GetCount(), 2u);
@@ -101,9 +101,9 @@ TEST(TagRowsCsv, HeaderDecidesWhetherAnythingIsRead)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RowsTree tree;
-        CTagImportResult result = tree.group->ImportCsv(c.text, tree.table);
-        EXPECT_EQ(result.m_read, c.read);
-        EXPECT_EQ(result.m_read, result.m_error.empty());
+        CTagImport result = tree.group->ImportCsv(c.text, tree.table);
+        EXPECT_EQ(result.m_result.m_ok, c.read);
+        EXPECT_EQ(result.m_result.m_ok, result.m_result.m_error.empty());
         EXPECT_EQ(result.m_added.size(), c.added);
         EXPECT_EQ(tree.group->GetTags().GetCount(), c.added);
     }
@@ -111,7 +111,7 @@ TEST(TagRowsCsv, HeaderDecidesWhetherAnythingIsRead)
     RecordingSink sink;
     RowsTree tree;
     const std::string path = TempPath("missing.csv");
-    EXPECT_FALSE(ImportTagsCsv(*tree.group, path, tree.table).m_read);
+    EXPECT_FALSE(ImportTagsCsv(*tree.group, path, tree.table).m_result.m_ok);
     EXPECT_TRUE(sink.Contains("Failed to import '" + path + "' file!"));
 }
 
@@ -161,7 +161,7 @@ TEST(TagRowsCsv, RowShapes)
     RowsTree tree;
     CTagItem* kept = tree.group->AddTag(std::make_unique<CTagItem>());
     kept->ItemID = "Kept";
-    CTagImportResult result = tree.Import(
+    CTagImport result = tree.Import(
         "1,Short\r\n"                                                   // fewer fields
         "2,\"Pump, main\",co,7,dword,2,9,\"say \"\"hi\"\"\nnext\",1,4,0,1e3,-2.5,0,0,3,x\r\n"
         "3,a.b,HR,1,Word,3,1\r\n"                                       // a dotted name
@@ -170,7 +170,7 @@ TEST(TagRowsCsv, RowShapes)
         "6,dup,HR,2,Word,3,31,second\r\n"                               // the same tag again
         "7,kept,HR,3,Word,7,1\r\n"                                      // area outside 0..3
         "8,Far,HR,4,Double,3,1023\r\n");                                // registers beyond 1024
-    ASSERT_TRUE(result.m_read);
+    ASSERT_TRUE(result.m_result.m_ok);
     ASSERT_EQ(result.m_added.size(), 4u);
     EXPECT_EQ(result.m_updated, 2u);
 
@@ -253,7 +253,7 @@ namespace {
 
 class CHintCounter : public IDocObserver {
 public:
-    void OnUpdate(IDocObserver*, DocHint hint, const DocUpdate& record) override
+    void OnUpdate(IDocObserver*, DocHint hint, const CDocUpdate& record) override
     {
         if (hint == HINT_TAGS_ADDED)
             m_tags.assign(record.tags.begin(), record.tags.end());
@@ -274,12 +274,12 @@ TEST(TagRowsCsv, DocumentIsModifiedOnlyWhenRowsWereRead)
 
     const std::string path = TempPath("document.csv");
     std::ofstream(path, std::ios::binary) << "ID,Name\r\n1,T\r\n";
-    EXPECT_FALSE(ImportTagsCsv(doc, *device, path).m_read);
+    EXPECT_FALSE(ImportTagsCsv(doc, *device, path).m_result.m_ok);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(hints.m_tags.empty());
 
     std::ofstream(path, std::ios::binary) << kHeader << "\r\n1,T,,1,Word,3,4\r\n";
-    CTagImportResult result = ImportTagsCsv(doc, *device, path);
+    CTagImport result = ImportTagsCsv(doc, *device, path);
     fs::remove(path);
     EXPECT_TRUE(doc.IsModified());
     ASSERT_EQ(hints.m_tags.size(), 1u);
@@ -300,8 +300,8 @@ TEST(TagRowsCsv, ManyRowsFindTheirTagsWithoutRegardToCase)
     for (int i = 0; i < 300; ++i)
         rows += std::to_string(i + 1) + ",Tag" + std::to_string(i) + ",HR,1,Word,9,1\r\n";
     rows += "301,TAG7,HR,1,Word,9,1,again\r\n302,VALVE,HR,1,Word,9,1,valve\r\n";
-    CTagImportResult result = tree.Import(rows);
-    ASSERT_TRUE(result.m_read);
+    CTagImport result = tree.Import(rows);
+    ASSERT_TRUE(result.m_result.m_ok);
     EXPECT_EQ(result.m_added.size(), 300u);
     EXPECT_EQ(result.m_updated, 2u);
     EXPECT_EQ(result.m_added[7]->ItemID, "TAG7");

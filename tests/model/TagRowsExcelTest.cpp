@@ -66,8 +66,8 @@ TEST_F(TagRowsExcel, ExportedWorkbookReadsCellForCellInAnIndependentReader)
 
     // And back into the same group: updated in place.
     first->Description = "changed";
-    CTagImportResult result = ImportTagsExcel(*tree.group, path, tree.table);
-    ASSERT_TRUE(result.m_read);
+    CTagImport result = ImportTagsExcel(*tree.group, path, tree.table);
+    ASSERT_TRUE(result.m_result.m_ok);
     EXPECT_TRUE(result.m_added.empty());
     EXPECT_EQ(first->Description, "Grüße 温度");
     EXPECT_EQ(tree.table.GetTagHandle(3, 12), first);
@@ -82,8 +82,8 @@ TEST_F(TagRowsExcel, WorkbookWrittenByAnotherProgramImports)
 
     RecordingSink sink;
     RowsTree tree;
-    CTagImportResult result = ImportTagsExcel(*tree.group, path, tree.table);
-    ASSERT_TRUE(result.m_read) << result.m_error;
+    CTagImport result = ImportTagsExcel(*tree.group, path, tree.table);
+    ASSERT_TRUE(result.m_result.m_ok) << result.m_result.m_error;
     ASSERT_EQ(result.m_added.size(), 3u);
 
     const CTagItem& valve = *result.m_added[0];
@@ -120,11 +120,11 @@ TEST_F(TagRowsExcel, UnreadableWorkbookReadsNothing)
     RowsTree tree;
     const std::string path = PathOf("not-a-workbook.xls");
     std::ofstream(path) << "ID,Name\r\n";
-    CTagImportResult result = ImportTagsExcel(*tree.group, path, tree.table);
-    EXPECT_FALSE(result.m_read);
-    EXPECT_FALSE(result.m_error.empty());
+    CTagImport result = ImportTagsExcel(*tree.group, path, tree.table);
+    EXPECT_FALSE(result.m_result.m_ok);
+    EXPECT_FALSE(result.m_result.m_error.empty());
     EXPECT_TRUE(sink.Contains("Failed to import '" + path + "' file!"));
-    EXPECT_TRUE(tree.group->ImportExcel(CWorkbookReader(), tree.table).m_error == "the workbook has no sheet");
+    EXPECT_TRUE(tree.group->ImportExcel(CWorkbookReader(), tree.table).m_result.m_error == "the workbook has no sheet");
 }
 
 } // namespace

@@ -9,16 +9,16 @@ namespace {
 
 class FixedFormats : public IRegionalFormats {
 public:
-    explicit FixedFormats(RegionalFormats formats) : m_formats(std::move(formats)) {}
-    RegionalFormats Read() const override { return m_formats; }
+    explicit FixedFormats(CRegionalFormats formats) : m_formats(std::move(formats)) {}
+    CRegionalFormats Read() const override { return m_formats; }
 
 private:
-    RegionalFormats m_formats;
+    CRegionalFormats m_formats;
 };
 
-SystemTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0)
+CSystemTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0)
 {
-    SystemTime t;
+    CSystemTime t;
     t.wYear = static_cast<std::uint16_t>(y);
     t.wMonth = static_cast<std::uint16_t>(mo);
     t.wDay = static_cast<std::uint16_t>(d);
@@ -29,16 +29,16 @@ SystemTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0)
     return t;
 }
 
-CTimeStamp Stamp(const SystemTime& t)
+CTimeStamp Stamp(const CSystemTime& t)
 {
     CTimeStamp stamp;
     stamp.SetSystemTime(t);
     return stamp;
 }
 
-RegionalFormats German()
+CRegionalFormats German()
 {
-    RegionalFormats f;
+    CRegionalFormats f;
     f.nDateOrder = 1;
     f.b24Hour = true;
     f.bHourLeadingZero = true;
@@ -67,7 +67,7 @@ protected:
         tzset();
         SetRegionalFormatSource(nullptr);
     }
-    static void UseFormats(const RegionalFormats& f) { SetRegionalFormatSource(std::make_shared<FixedFormats>(f)); }
+    static void UseFormats(const CRegionalFormats& f) { SetRegionalFormatSource(std::make_shared<FixedFormats>(f)); }
 
 private:
     bool m_hadTz = false;
@@ -76,7 +76,7 @@ private:
 
 } // namespace
 
-void PrintTo(const SystemTime& t, std::ostream* os)
+void PrintTo(const CSystemTime& t, std::ostream* os)
 {
     *os << t.wYear << '-' << t.wMonth << '-' << t.wDay << " (" << t.wDayOfWeek << ") " << t.wHour << ':' << t.wMinute
         << ':' << t.wSecond << '.' << t.wMilliseconds;
@@ -84,15 +84,15 @@ void PrintTo(const SystemTime& t, std::ostream* os)
 
 TEST_F(TimeStampTest, RegionalDateAndTimeForms)
 {
-    RegionalFormats ymd;
+    CRegionalFormats ymd;
     ymd.nDateOrder = 2;
     ymd.strDateSeparator = "/x";
     ymd.strShortDate = "yyyy/MM/dd";
     ymd.b24Hour = true;
     ymd.strTimeSeparator = ".";
-    RegionalFormats unknownOrder;
+    CRegionalFormats unknownOrder;
     unknownOrder.nDateOrder = 7;
-    RegionalFormats twelveZero;
+    CRegionalFormats twelveZero;
     twelveZero.bHourLeadingZero = true;
     twelveZero.strMorning = "vorm.";
     twelveZero.strAfternoon = "nachm.";
@@ -100,15 +100,15 @@ TEST_F(TimeStampTest, RegionalDateAndTimeForms)
 
     struct Case {
         const char* label;
-        RegionalFormats formats;
-        SystemTime time;
+        CRegionalFormats formats;
+        CSystemTime time;
         const char* date;
         const char* time12;   // without seconds
         const char* timeSec;  // with seconds
     } cases[] = {
-        {"defaults", RegionalFormats(), At(2024, 3, 5, 14, 7, 9), "3-5-24", " 2:07 pm", " 2:07:09 pm"},
-        {"defaults noon", RegionalFormats(), At(2024, 3, 5, 12, 30, 0), "3-5-24", "12:30 pm", "12:30:00 pm"},
-        {"defaults after midnight", RegionalFormats(), At(2024, 3, 5, 0, 15, 0), "3-5-24", "12:15 am", "12:15:00 am"},
+        {"defaults", CRegionalFormats(), At(2024, 3, 5, 14, 7, 9), "3-5-24", " 2:07 pm", " 2:07:09 pm"},
+        {"defaults noon", CRegionalFormats(), At(2024, 3, 5, 12, 30, 0), "3-5-24", "12:30 pm", "12:30:00 pm"},
+        {"defaults after midnight", CRegionalFormats(), At(2024, 3, 5, 0, 15, 0), "3-5-24", "12:15 am", "12:15:00 am"},
         {"day-month-year", German(), At(2024, 3, 5, 9, 7, 9), "05.03.2024", "09:07", "09:07:09"},
         {"year-month-day", ymd, At(2009, 11, 25, 23, 1, 2), "2009/11/25", "23.01", "23.01.02"},
         {"unknown order", unknownOrder, At(2024, 3, 5, 1, 2, 3), "3-05-24", " 1:02 am", " 1:02:03 am"},
@@ -125,7 +125,7 @@ TEST_F(TimeStampTest, RegionalDateAndTimeForms)
 
 TEST_F(TimeStampTest, ShortBuffersHoldOnlyHashes)
 {
-    UseFormats(RegionalFormats()); // date length 8, time length 5 + 2 + 1
+    UseFormats(CRegionalFormats()); // date length 8, time length 5 + 2 + 1
     const CTimeStamp stamp = Stamp(At(2024, 3, 5, 14, 7, 9));
     struct Case {
         std::size_t size;
@@ -154,7 +154,7 @@ TEST_F(TimeStampTest, RoundingToTheSecondCarriesIntoTheDate)
 {
     UseFormats(German());
     struct Case {
-        SystemTime at;
+        CSystemTime at;
         const char* date;
         const char* clock;
     } cases[] = {
@@ -180,11 +180,11 @@ TEST_F(TimeStampTest, FixedFormAndDerivedFields)
     EXPECT_EQ(stamp.m_nMsOfDay, ((9u * 60 + 7) * 60 + 3) * 1000 + 45);
 
     struct Case {
-        SystemTime time;
+        CSystemTime time;
         int dayOfYear;
     } cases[] = {
         {At(2000, 2, 29, 0, 0, 0), 59}, {At(1900, 3, 1, 0, 0, 0), 59}, {At(2024, 1, 1, 0, 0, 0), 0},
-        {At(2023, 12, 31, 0, 0, 0), 364}, {At(2024, 12, 31, 0, 0, 0), 365}, {SystemTime(), 0},
+        {At(2023, 12, 31, 0, 0, 0), 364}, {At(2024, 12, 31, 0, 0, 0), 365}, {CSystemTime(), 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Stamp(c.time).m_nDayOfYear, c.dayOfYear) << c.time.wYear << '-' << c.time.wMonth;
@@ -203,19 +203,19 @@ TEST_F(TimeStampTest, TimeTGivesTheLocalCalendarTimeWithItsOwnMilliseconds)
     struct Case {
         std::time_t value;
         std::uint16_t ms;
-        SystemTime expected;
+        CSystemTime expected;
         int dayOfWeek;
     } cases[] = {
         {1709644029, 0, At(2024, 3, 5, 14, 7, 9), 2},        // winter: UTC+1
         {1719835200, 250, At(2024, 7, 1, 14, 0, 0, 250), 1}, // summer: UTC+2
         {0, 0, At(1970, 1, 1, 1, 0, 0), 4},
         {-1, 0, At(1970, 1, 1, 0, 59, 59), 4},
-        {std::numeric_limits<std::time_t>::max(), 0, SystemTime(), 0},
-        {std::numeric_limits<std::time_t>::min(), 0, SystemTime(), 0},
-        {-12000000000LL, 0, SystemTime(), 0}, // the year 1589
+        {std::numeric_limits<std::time_t>::max(), 0, CSystemTime(), 0},
+        {std::numeric_limits<std::time_t>::min(), 0, CSystemTime(), 0},
+        {-12000000000LL, 0, CSystemTime(), 0}, // the year 1589
     };
     for (const Case& c : cases) {
-        SystemTime expected = c.expected;
+        CSystemTime expected = c.expected;
         expected.wDayOfWeek = static_cast<std::uint16_t>(c.dayOfWeek);
         EXPECT_EQ(TimeTToSystemTime(c.value, c.ms), expected) << c.value;
     }
@@ -236,7 +236,7 @@ TEST_F(TimeStampTest, TimeTGivesTheLocalCalendarTimeWithItsOwnMilliseconds)
 TEST_F(TimeStampTest, UnixTimeReadsTheCalendarFieldsAsUtc)
 {
     struct Case {
-        SystemTime time;
+        CSystemTime time;
         std::uint32_t seconds;
     } cases[] = {
         {At(1970, 1, 1, 0, 0, 0), 0},
@@ -247,7 +247,7 @@ TEST_F(TimeStampTest, UnixTimeReadsTheCalendarFieldsAsUtc)
         {At(2023, 2, 29, 0, 0, 0), 0},
         {At(2024, 13, 1, 0, 0, 0), 0},
         {At(2024, 1, 1, 24, 0, 0), 0},
-        {SystemTime(), 0},
+        {CSystemTime(), 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SystemTimeToUnixTime(c.time), c.seconds) << c.time.wYear << '-' << c.time.wMonth << '-' << c.time.wDay;

@@ -28,7 +28,7 @@ TEST(UploadGate, TheUploadGateOrder)
     };
     for (const auto& c : cases) {
         std::vector<std::string> calls;
-        SUploadGateChecks checks;
+        CUploadGateChecks checks;
         checks.linkRegisters = [&] { calls.push_back("link"); return c.linkOk; };
         checks.comPortsValid = [&] { calls.push_back("com"); return c.comOk; };
         checks.saveProject = [&] { calls.push_back("save"); };

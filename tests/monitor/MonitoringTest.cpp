@@ -74,7 +74,7 @@ TEST_F(MonitoringTest, ReplyValuesReachTheirTagsByName)
 {
     const std::time_t stamp = 1700000000;
     const std::string utf8Value = "\xC3\x9C" "ber 40 \xC2\xB0" "C";  // "Über 40 °C"
-    SReadOutcome outcome;
+    CReadOutcome outcome;
     outcome.status = 0;
     outcome.readings = {
         {"Line1.Ethernet.Press.Running", std::string("1"), 14, stamp},
@@ -113,7 +113,7 @@ TEST_F(MonitoringTest, AFailedReadTakesTheRequestedTagsOffline)
 {
     CTagItem& running = Tag("Line1.Ethernet.Press.Running");
     running.SetValue("1", 14, "2024-01-01 00:00:00");
-    SReadOutcome outcome;
+    CReadOutcome outcome;
     outcome.status = -1;
     outcome.requested = {"Line1.Ethernet.Press.Running", "Gone.Tag.Name.X"};
     ASSERT_TRUE(ApplyReadOutcome(m_sample.m_doc, outcome, 0, 0));
@@ -137,7 +137,7 @@ TEST_F(MonitoringTest, LateRepliesAreDropped)
     for (const Case& c : cases) {
         g_bMonitoring = c.monitoring;
         for (int status : {0, -1}) {
-            SReadOutcome outcome;
+            CReadOutcome outcome;
             outcome.session = c.session;
             outcome.listVersion = c.listVersion;
             outcome.status = status;
@@ -211,7 +211,7 @@ TEST(MonitorReply, ReadingsKeepTheWireFormsAndTheQualityPosition)
     EXPECT_TRUE(ReadingsOfReply(reply).empty());
     reply.RItemList = &list;
 
-    const std::vector<SItemReading> readings = ReadingsOfReply(reply);
+    const std::vector<CGatewayReading> readings = ReadingsOfReply(reply);
     ASSERT_EQ(2u, readings.size());
     EXPECT_EQ(name, readings[0].itemName);
     EXPECT_EQ(value, readings[0].value.value_or(""));
@@ -226,8 +226,8 @@ TEST(MonitorReply, ReadingsKeepTheWireFormsAndTheQualityPosition)
 TEST_F(MonitoringTest, TheThreadReadsNamesOnlyAndTagsMayGoWhileACallIsOpen)
 {
     std::mutex outcomesMutex;
-    std::vector<SReadOutcome> outcomes;
-    CMonitorThread thread(m_gateway, [&](SReadOutcome o) {
+    std::vector<CReadOutcome> outcomes;
+    CMonitorThread thread(m_gateway, [&](CReadOutcome o) {
         std::lock_guard lock(outcomesMutex);
         outcomes.push_back(std::move(o));
     });
@@ -254,7 +254,7 @@ TEST_F(MonitoringTest, TheThreadReadsNamesOnlyAndTagsMayGoWhileACallIsOpen)
     EXPECT_NE(outcomes.front().session, thread.Session());
     EXPECT_FALSE(ApplyReadOutcome(m_sample.m_doc, outcomes.front(), thread.Session(), thread.ListVersion()));
     // Applied as current, any outcome only looks names up, and finds nothing.
-    for (const SReadOutcome& o : outcomes)
+    for (const CReadOutcome& o : outcomes)
         EXPECT_TRUE(ApplyReadOutcome(m_sample.m_doc, o, o.session, o.listVersion));
 }
 

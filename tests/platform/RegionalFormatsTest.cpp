@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(RegionalFormats, DerivedFromLocalePatterns)
+TEST(CRegionalFormats, DerivedFromLocalePatterns)
 {
     struct Case {
         const char* date;
@@ -26,7 +26,7 @@ TEST(RegionalFormats, DerivedFromLocalePatterns)
         {"%A", "%S", "", "", "", 0, "-", "M/d/yy", false, false, ":", "am"},
     };
     for (const Case& c : cases) {
-        const RegionalFormats f = RegionalFormatsFromPatterns(c.date, c.time, c.time12, c.am, c.pm);
+        const CRegionalFormats f = RegionalFormatsFromPatterns(c.date, c.time, c.time12, c.am, c.pm);
         EXPECT_EQ(f.nDateOrder, c.order) << c.date;
         EXPECT_EQ(f.strDateSeparator, c.dateSeparator) << c.date;
         EXPECT_EQ(f.strShortDate, c.shortDate) << c.date;
@@ -37,10 +37,10 @@ TEST(RegionalFormats, DerivedFromLocalePatterns)
     }
 }
 
-TEST(RegionalFormats, CLocaleAndUnknownLocale)
+TEST(CRegionalFormats, CLocaleAndUnknownLocale)
 {
     for (const char* name : {"C", "no_SUCH.locale"}) {
-        const RegionalFormats f = CLocaleRegionalFormats(name).Read();
+        const CRegionalFormats f = CLocaleRegionalFormats(name).Read();
         EXPECT_EQ(f.nDateOrder, 0) << name;
         EXPECT_EQ(f.strShortDate, "MM/dd/yy") << name;
         EXPECT_TRUE(f.b24Hour) << name;

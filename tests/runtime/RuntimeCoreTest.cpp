@@ -29,8 +29,8 @@ std::vector<std::string> Names(const std::vector<CRuntimeItem>& items)
 TEST(RuntimeProjectTest, ReadsTheProjectFileIntoItemsInTreeOrder)
 {
     CRuntimeProject project;
-    const CProjectReadResult result = ReadRuntimeProjectFile(kPlant, project);
-    ASSERT_TRUE(result.Ok) << result.Error;
+    const Result result = ReadRuntimeProjectFile(kPlant, project);
+    ASSERT_TRUE(result.m_ok) << result.m_error;
     EXPECT_EQ(project.WhichPort, 1);
     EXPECT_EQ(project.UpdateInterval, 5);
     EXPECT_EQ(project.BaudRate, 5);
@@ -61,7 +61,7 @@ TEST(RuntimeProjectTest, DeviceWithoutStatusEntryStillHasItsStatusItem)
     ASSERT_TRUE(ReadRuntimeProject("<VMP><Driver Name=\"D\" PluginType=\"1\"><Channels><Channel Name=\"C\">"
                                    "<Devices><Device Name=\"X\"/></Devices></Channel></Channels></Driver></VMP>",
                                    project)
-                    .Ok);
+                    .m_ok);
     const std::vector<CRuntimeItem> items = project.Items();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].Name, "$.D.C.X.CommStatus");
@@ -72,7 +72,7 @@ TEST(RuntimeProjectTest, UnreadableTextIsAFailureWithItsLine)
 {
     struct Case {
         const char* text;
-        int line;
+        std::size_t line;
     };
     const Case cases[] = {
         {"<VMP>\n<Driver>\n</VMP>", 3},
@@ -82,20 +82,20 @@ TEST(RuntimeProjectTest, UnreadableTextIsAFailureWithItsLine)
     for (const Case& c : cases) {
         CRuntimeProject project;
         project.WhichPort = 7;
-        const CProjectReadResult result = ReadRuntimeProject(c.text, project);
-        EXPECT_FALSE(result.Ok) << c.text;
-        EXPECT_FALSE(result.Error.empty());
-        EXPECT_EQ(result.Line, c.line) << c.text;
+        const Result result = ReadRuntimeProject(c.text, project);
+        EXPECT_FALSE(result.m_ok) << c.text;
+        EXPECT_FALSE(result.m_error.empty());
+        EXPECT_EQ(result.m_where, c.line) << c.text;
         EXPECT_EQ(project.WhichPort, 2) << "left empty";
     }
     CRuntimeProject project;
-    EXPECT_FALSE(ReadRuntimeProjectFile(VELMORA_FIXTURE_DIR "/missing.vmp", project).Ok);
+    EXPECT_FALSE(ReadRuntimeProjectFile(VELMORA_FIXTURE_DIR "/missing.vmp", project).m_ok);
 }
 
 TEST(RuntimeProjectTest, ReadingInPiecesGivesTheWholeFilesProject)
 {
     CRuntimeProject whole;
-    ASSERT_TRUE(ReadRuntimeProjectFile(kPlant, whole).Ok);
+    ASSERT_TRUE(ReadRuntimeProjectFile(kPlant, whole).m_ok);
     std::ifstream file(kPlant, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     ASSERT_TRUE(bytes.starts_with("\xEF\xBB\xBF")) << "the fixture has a byte-order mark to be split";
@@ -106,8 +106,8 @@ TEST(RuntimeProjectTest, ReadingInPiecesGivesTheWholeFilesProject)
         for (std::size_t at = 0; at < bytes.size(); at += piece)
             reader.Feed(std::string_view(bytes).substr(at, piece));
         CRuntimeProject project;
-        const CProjectReadResult result = reader.Finish(project);
-        ASSERT_TRUE(result.Ok) << "pieces of " << piece << ": " << result.Error;
+        const Result result = reader.Finish(project);
+        ASSERT_TRUE(result.m_ok) << "pieces of " << piece << ": " << result.m_error;
         EXPECT_EQ(Names(project.Items()), Names(whole.Items())) << "pieces of " << piece;
         EXPECT_EQ(project.ScriptCode, whole.ScriptCode);
         EXPECT_EQ(project.Drivers[0].Channels[0].Devices[0].Tags[1].Description, "Motor <speed>");
@@ -115,9 +115,9 @@ TEST(RuntimeProjectTest, ReadingInPiecesGivesTheWholeFilesProject)
     reader.Feed("<VMP>\n<Driver>\n</VMP>");
     reader.Feed("<VMP/>");
     CRuntimeProject project;
-    const CProjectReadResult failed = reader.Finish(project);
-    EXPECT_FALSE(failed.Ok);
-    EXPECT_EQ(failed.Line, 3) << "the first error is kept";
+    const Result failed = reader.Finish(project);
+    EXPECT_FALSE(failed.m_ok);
+    EXPECT_EQ(failed.m_where, 3u) << "the first error is kept";
 }
 
 TEST(LiveValuesTest, SimulatedValuesFollowTheirDataType)

@@ -244,9 +244,9 @@ TEST(RuntimeLifecycleTest, UploadedProjectIsLoadedAndSigtermEndsCleanly)
     CUploadTransfer transfer;
     CUploadOptions options;
     options.Port = static_cast<std::uint16_t>(runtime.UploadPort());
-    const CUploadResult result = transfer.Run(queue, "127.0.0.1", options);
-    ASSERT_TRUE(result.Succeeded) << result.Error;
-    EXPECT_EQ(result.Acknowledged, queue.Packets().size());
+    const CUploadOutcome result = transfer.Run(queue, "127.0.0.1", options);
+    ASSERT_TRUE(result.m_result.m_ok) << result.m_result.m_error;
+    EXPECT_EQ(result.m_acknowledged, queue.Packets().size());
 
     int status = -1;
     const auto items = ReadItems(runtime.Endpoint(), {"Boiler.Eth.Burner.Flame", "Line1.Port1.Pump.Speed"}, &status);

@@ -15,7 +15,7 @@
 
 class CFakeGateway : public IGatewayClient {
 public:
-    int Read(const std::vector<std::string>& itemNames, std::vector<SItemReading>& readings) override
+    int Read(const std::vector<std::string>& itemNames, std::vector<CGatewayReading>& readings) override
     {
         std::unique_lock lock(m_mutex);
         m_reads.push_back(itemNames);
@@ -26,7 +26,7 @@ public:
             readings = m_readings;
         return m_readStatus;
     }
-    int GetMessages(std::uint32_t firstId, std::vector<SGatewayMessage>& messages) override
+    int GetMessages(std::uint32_t firstId, std::vector<CGatewayMessage>& messages) override
     {
         std::lock_guard lock(m_mutex);
         m_messageRequests.push_back(firstId);
@@ -68,8 +68,8 @@ public:
     int m_readStatus = 0;
     int m_messageStatus = 0;
     int m_writeStatus = 0;
-    std::vector<SItemReading> m_readings;
-    std::vector<SGatewayMessage> m_messages;
+    std::vector<CGatewayReading> m_readings;
+    std::vector<CGatewayMessage> m_messages;
     std::vector<std::vector<std::string>> m_reads;
     std::vector<std::uint32_t> m_messageRequests;
     std::vector<std::pair<std::string, std::string>> m_writes;

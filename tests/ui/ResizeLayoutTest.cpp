@@ -7,7 +7,7 @@ namespace {
 const int kA = 1, kB = 2, kC = 3;
 ControlHandle H(const int& id) { return &id; }
 
-SRect RectOf(const std::vector<CResizeLayout::SMove>& moves, ControlHandle control)
+CRect RectOf(const std::vector<CResizeLayout::CMove>& moves, ControlHandle control)
 {
     for (const auto& m : moves)
         if (m.control == control)
@@ -20,10 +20,10 @@ SRect RectOf(const std::vector<CResizeLayout::SMove>& moves, ControlHandle contr
 
 TEST(ResizeLayout, EveryAnchoringModeFollowsTheSize)
 {
-    const SRect start{10, 20, 110, 70};
+    const CRect start{10, 20, 110, 70};
     struct Case {
         int move, size, width, height;
-        SRect expected;
+        CRect expected;
     } cases[] = {
         {ANCHOR_MOVE_NONE, ANCHOR_SIZE_NONE, 500, 400, start},
         {ANCHOR_MOVE_NONE, ANCHOR_SIZE_BOTH, 500, 400, {10, 20, 210, 170}},          // fills the growth
@@ -61,7 +61,7 @@ TEST(ResizeLayout, GapHitTestEdgesAndOrder)
     layout.Place(400, 300);
 
     struct Case {
-        SPoint p;
+        CPoint p;
         bool hit;
         GapKind kind;
     } cases[] = {
@@ -80,8 +80,8 @@ TEST(ResizeLayout, GapHitTestEdgesAndOrder)
             EXPECT_EQ(hit.kind, c.kind);
         }
     }
-    EXPECT_EQ(layout.HitTest({105, 100}).tracker, (SRect{101, 0, 109, 250}));
-    EXPECT_EQ(layout.HitTest({200, 205}).tracker, (SRect{110, 201, 300, 209}));
+    EXPECT_EQ(layout.HitTest({105, 100}).tracker, (CRect{101, 0, 109, 250}));
+    EXPECT_EQ(layout.HitTest({200, 205}).tracker, (CRect{110, 201, 300, 209}));
 }
 
 TEST(ResizeLayout, DragIsClampedMovesEachControlOnceAndSurvivesAResize)
@@ -96,11 +96,11 @@ TEST(ResizeLayout, DragIsClampedMovesEachControlOnceAndSurvivesAResize)
     layout.Place(400, 300);
 
     ASSERT_TRUE(layout.BeginDrag({105, 100}));
-    EXPECT_EQ(layout.Tracker(), (SRect{100, -1, 110, 251}));
+    EXPECT_EQ(layout.Tracker(), (CRect{100, -1, 110, 251}));
     auto moves = layout.DragTo({155, 100});
     ASSERT_EQ(moves.size(), 2u);
-    EXPECT_EQ(RectOf(moves, H(kA)), (SRect{0, 0, 150, 250}));
-    EXPECT_EQ(RectOf(moves, H(kB)), (SRect{160, 0, 300, 250}));
+    EXPECT_EQ(RectOf(moves, H(kA)), (CRect{0, 0, 150, 250}));
+    EXPECT_EQ(RectOf(moves, H(kB)), (CRect{160, 0, 300, 250}));
 
     // Never closer than 20 pixels to the outer edges of the first pair.
     moves = layout.DragTo({1000, 100});
@@ -113,7 +113,7 @@ TEST(ResizeLayout, DragIsClampedMovesEachControlOnceAndSurvivesAResize)
     // The split is recorded: a later resize keeps it.
     const auto placed = layout.Place(500, 300);
     EXPECT_EQ(RectOf(placed, H(kA)).right, 15);
-    EXPECT_EQ(RectOf(placed, H(kB)), (SRect{25, 0, 400, 250}));
+    EXPECT_EQ(RectOf(placed, H(kB)), (CRect{25, 0, 400, 250}));
 }
 
 TEST(ResizeLayout, NoDragWithoutAGapAndUnknownControlsReadAsZero)
@@ -123,6 +123,6 @@ TEST(ResizeLayout, NoDragWithoutAGapAndUnknownControlsReadAsZero)
     layout.AddAnchor(H(kA), ANCHOR_MOVE_NONE, ANCHOR_SIZE_NONE, {0, 0, 10, 10});
     EXPECT_FALSE(layout.BeginDrag({50, 50}));
     EXPECT_TRUE(layout.DragTo({60, 60}).empty());
-    EXPECT_EQ(layout.FindAnchor(H(kC)).recorded, SRect{});
+    EXPECT_EQ(layout.FindAnchor(H(kC)).recorded, CRect{});
     EXPECT_EQ(layout.FindAnchor(H(kC)).control, nullptr);
 }

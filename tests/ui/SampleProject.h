@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-struct SRecordedHint {
+struct CRecordedHint {
     int hint;
     CTreeNode* node;
     std::vector<CTagItem*> tags;
@@ -21,7 +21,7 @@ struct SRecordedHint {
 
 class CHintRecorder : public IDocObserver {
 public:
-    void OnUpdate(IDocObserver*, DocHint hint, const DocUpdate& record) override
+    void OnUpdate(IDocObserver*, DocHint hint, const CDocUpdate& record) override
     {
         hints.push_back({hint, record.node, std::vector<CTagItem*>(record.tags.begin(), record.tags.end())});
     }
@@ -32,7 +32,7 @@ public:
             numbers.push_back(h.hint);
         return numbers;
     }
-    std::vector<SRecordedHint> hints;
+    std::vector<CRecordedHint> hints;
 };
 
 class SampleProjectTest : public ::testing::Test {

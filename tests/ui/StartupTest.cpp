@@ -29,7 +29,7 @@ TEST(StartupProject, ChoiceOrder)
         {"nothing: an empty project", "", "/projects/gone.vmp", {}, ""},
     };
     for (const auto& c : cases) {
-        SStartupInputs in{c.commandLine, c.recent, exists, "/prog", c.dirProjects};
+        CStartupInputs in{c.commandLine, c.recent, exists, "/prog", c.dirProjects};
         EXPECT_EQ(ChooseStartupProject(in), c.expected) << c.name;
     }
 }
@@ -51,7 +51,7 @@ TEST(WindowPlacement, RoundTripAndDefaults)
     const CScratchDir dir("velmora-startup");
     CProfile profile(dir.File("Velmora.ini"));
 
-    const SWindowPlacement defaults = ReadWindowPlacement(profile, 1280, 800);
+    const CWindowPlacement defaults = ReadWindowPlacement(profile, 1280, 800);
     EXPECT_EQ(defaults.x, 10);
     EXPECT_EQ(defaults.y, 10);
     EXPECT_EQ(defaults.cx, 640);
@@ -61,7 +61,7 @@ TEST(WindowPlacement, RoundTripAndDefaults)
     EXPECT_EQ(defaults.state, WINDOW_NORMAL);
     EXPECT_TRUE(defaults.toolbarVisible && defaults.statusBarVisible);
 
-    SWindowPlacement normal{30, 40, 900, 700, WINDOW_NORMAL, 250, 420, false, true};
+    CWindowPlacement normal{30, 40, 900, 700, WINDOW_NORMAL, 250, 420, false, true};
     ASSERT_TRUE(WriteWindowPlacement(profile, normal));
     EXPECT_EQ(ReadWindowPlacement(CProfile(profile.Path()), 1280, 800), normal);
     // Each bar's state is kept under the other bar's name.
@@ -69,9 +69,9 @@ TEST(WindowPlacement, RoundTripAndDefaults)
     EXPECT_EQ(profile.GetInt("Main Window", "Toolbar", -5), 1);
 
     // A maximised window keeps the last normal rectangle.
-    SWindowPlacement maximised{0, 0, 1280, 800, WINDOW_MAXIMISED, 300, 5, true, true};
+    CWindowPlacement maximised{0, 0, 1280, 800, WINDOW_MAXIMISED, 300, 5, true, true};
     ASSERT_TRUE(WriteWindowPlacement(profile, maximised));
-    const SWindowPlacement back = ReadWindowPlacement(profile, 1280, 800);
+    const CWindowPlacement back = ReadWindowPlacement(profile, 1280, 800);
     EXPECT_EQ(back.state, WINDOW_MAXIMISED);
     EXPECT_EQ(back.x, 30);
     EXPECT_EQ(back.cx, 900);

@@ -96,7 +96,7 @@ TEST_F(TreeCommandsTest, PasteDispatchByFormatAndTarget)
         const auto before = m_clipboard.blocks;
         CTreeNode* target = c.target.empty() ? nullptr : At(c.target);
         const int items = g_nTotalItems;
-        const STreePaste pasted = PasteIntoTree(*m_doc, target, m_clipboard);
+        const CTreePaste pasted = PasteIntoTree(*m_doc, target, m_clipboard);
 
         EXPECT_EQ(c.format, pasted.format) << c.name;
         EXPECT_EQ(c.hint, pasted.hint) << c.name;
@@ -130,7 +130,7 @@ TEST_F(TreeCommandsTest, PasteDispatchByFormatAndTarget)
     // The serial channel pasted beside COM1 was moved to the next free port.
     SetUp();
     CopyTreeNode(*At("Field.COM1"), m_clipboard);
-    const STreePaste serial = PasteIntoTree(*m_doc, At("Field"), m_clipboard);
+    const CTreePaste serial = PasteIntoTree(*m_doc, At("Field"), m_clipboard);
     ASSERT_NE(nullptr, serial.record);
     EXPECT_EQ(1, static_cast<CSerialPortChannel*>(serial.record)->Port);
 }
@@ -141,7 +141,7 @@ TEST_F(TreeCommandsTest, ASecondDriverOfOneTypeIsRefusedWithMessage120)
     const std::size_t drivers = m_doc->Drivers().GetCount();
     const int items = g_nTotalItems;
     for (CTreeNode* target : {static_cast<CTreeNode*>(nullptr), At("Line1")}) {
-        const STreePaste pasted = PasteIntoTree(*m_doc, target, m_clipboard);
+        const CTreePaste pasted = PasteIntoTree(*m_doc, target, m_clipboard);
         EXPECT_EQ(kClipboardFormatDriver, pasted.format);
         EXPECT_TRUE(pasted.refused);
         EXPECT_EQ(0, pasted.hint);
@@ -169,7 +169,7 @@ TEST_F(TreeCommandsTest, ASecondDriverOfOneTypeIsRefusedWithMessage120)
     EXPECT_EQ(nullptr, At("Line1"));
     EXPECT_EQ(items - driverTags, g_nTotalItems);
     m_hints.hints.clear();
-    const STreePaste back = PasteIntoTree(*m_doc, nullptr, m_clipboard);
+    const CTreePaste back = PasteIntoTree(*m_doc, nullptr, m_clipboard);
     ASSERT_NE(nullptr, back.record);
     EXPECT_EQ(HINT_ADD_DRIVER, back.hint);
     EXPECT_EQ("Line1", back.record->GetName());

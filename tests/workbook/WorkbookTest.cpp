@@ -142,7 +142,7 @@ TEST_F(WorkbookFiles, WrittenWorkbookReadsBackCellForCellInXlrdAndInOurReader)
     EXPECT_GE(CountRecords(writer.BuildStream(), 0x003C), 3) << "the string table should need CONTINUE records";
 
     const std::string path = PathOf("written.xls");
-    CWorkbookResult saved = writer.Save(path);
+    Result saved = writer.Save(path);
     ASSERT_TRUE(saved) << saved.m_error;
     const std::string expected = ExpectedDump();
 
@@ -152,7 +152,7 @@ TEST_F(WorkbookFiles, WrittenWorkbookReadsBackCellForCellInXlrdAndInOurReader)
     EXPECT_EQ(independent, expected);
 
     CWorkbookReader reader;
-    CWorkbookResult opened = reader.Open(path);
+    Result opened = reader.Open(path);
     ASSERT_TRUE(opened) << opened.m_error;
     EXPECT_EQ(Dump(reader), expected);
 }
@@ -165,7 +165,7 @@ TEST_F(WorkbookFiles, ReadsWorkbooksWrittenByXlwt)
     std::string expected = RunTool({"write", path}, status);
     ASSERT_EQ(status, 0) << "xlwt could not write the workbook";
     CWorkbookReader reader;
-    CWorkbookResult opened = reader.Open(path);
+    Result opened = reader.Open(path);
     ASSERT_TRUE(opened) << opened.m_error;
     EXPECT_EQ(Dump(reader), expected);
     EXPECT_TRUE(reader.Cell(0, 5, 1).IsEmpty());  // inside the merged blanks
@@ -196,7 +196,7 @@ TEST_F(WorkbookFiles, BrokenOrForeignFilesFailWithAReason)
         const std::string broken = PathOf("broken.xls");
         std::ofstream(broken, std::ios::binary) << c.m_content;
         CWorkbookReader reader;
-        CWorkbookResult result = reader.Open(broken);
+        Result result = reader.Open(broken);
         EXPECT_FALSE(result) << c.m_name;
         EXPECT_NE(result.m_error.find(broken), std::string::npos) << c.m_name << ": " << result.m_error;
         EXPECT_EQ(reader.SheetCount(), 0) << c.m_name;
@@ -275,7 +275,7 @@ std::string HandBuiltStream()
 TEST(WorkbookReader, ReadsEveryKindOfCellRecord)
 {
     CWorkbookReader reader;
-    CWorkbookResult result = reader.OpenStream(HandBuiltStream());
+    Result result = reader.OpenStream(HandBuiltStream());
     ASSERT_TRUE(result) << result.m_error;
     ASSERT_EQ(reader.SheetCount(), 1);
     EXPECT_EQ(reader.SheetName(0), "Cells");
@@ -353,10 +353,13 @@ TEST(WorkbookReader, HostileStreamsFailCleanly)
         {"not a workbook", "plain text, not records", "runs past the end"},
     };
     for (const Case& c : cases) {
-        CWorkbookResult result = reader.OpenStream(c.m_stream);
+        Result result = reader.OpenStream(c.m_stream);
         EXPECT_FALSE(result) << c.m_name;
         EXPECT_NE(result.m_error.find(c.m_error), std::string::npos) << c.m_name << ": " << result.m_error;
         EXPECT_NE(result.m_error.find("offset"), std::string::npos) << c.m_name << ": " << result.m_error;
+        // where is the offset the message names
+        EXPECT_NE(result.m_error.find("(at offset " + std::to_string(result.m_where) + ")"), std::string::npos)
+            << c.m_name << ": " << result.m_error;
         EXPECT_EQ(reader.SheetCount(), 0) << c.m_name;
     }
 
@@ -365,7 +368,7 @@ TEST(WorkbookReader, HostileStreamsFailCleanly)
     std::size_t mulRk = stream.find(U16(0x00BD) + U16(30));
     ASSERT_NE(mulRk, std::string::npos);
     stream.replace(mulRk + 4 + 30 - 2, 2, U16(9));
-    CWorkbookResult result = reader.OpenStream(stream);
+    Result result = reader.OpenStream(stream);
     EXPECT_FALSE(result);
     EXPECT_NE(result.m_error.find("column range"), std::string::npos) << result.m_error;
 }

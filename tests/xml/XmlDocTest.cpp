@@ -37,8 +37,8 @@ void ExpectIndexMatchesText(const CXmlDoc& doc)
         for (; a != 0 || b != 0; a = doc.GetRecord(a)->nNextSibling, b = fresh.GetRecord(b)->nNextSibling) {
             ASSERT_NE(a, 0u);
             ASSERT_NE(b, 0u);
-            const XmlElemRecord& x = *doc.GetRecord(a);
-            const XmlElemRecord& y = *fresh.GetRecord(b);
+            const CXmlElemRecord& x = *doc.GetRecord(a);
+            const CXmlElemRecord& y = *fresh.GetRecord(b);
             EXPECT_EQ(x.nStart, y.nStart) << doc.GetTagNameAt(a);
             EXPECT_EQ(x.nLength, y.nLength) << doc.GetTagNameAt(a);
             EXPECT_EQ(x.nStartTagLen, y.nStartTagLen) << doc.GetTagNameAt(a);
@@ -374,7 +374,7 @@ TEST(XmlDoc, RepairsBrokenInput)
         }
         // Levels follow the repaired tree.
         for (XmlPos p = 1; p < doc.GetRecordCount(); ++p) {
-            const XmlElemRecord& r = *doc.GetRecord(p);
+            const CXmlElemRecord& r = *doc.GetRecord(p);
             EXPECT_EQ(r.nLevel, r.nParent ? doc.GetRecord(r.nParent)->nLevel + 1 : 0u) << c.xml;
         }
     }
@@ -442,7 +442,7 @@ TEST(XmlDoc, LongTagsDoNotOverflowTheIndex)
     CXmlDoc doc(text);
     ASSERT_TRUE(doc.IsWellFormed());
     ASSERT_TRUE(doc.FindChild(name));
-    const XmlElemRecord& r = *doc.GetRecord(doc.GetChildPos());
+    const CXmlElemRecord& r = *doc.GetRecord(doc.GetChildPos());
     EXPECT_EQ(r.nStartTagLen, name.size() + big.size() + 7);
     EXPECT_EQ(r.nEndTagLen, name.size() + 3);
     EXPECT_EQ(doc.GetChildAttr("a").size(), big.size());

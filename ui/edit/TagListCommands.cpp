@@ -40,7 +40,7 @@ TagFileKind TagFileKindOf(const std::string& path)
     return TagFileKind::Other;
 }
 
-std::vector<int> TagListMenuCommands(const STagListMenuState& s)
+std::vector<int> TagListMenuCommands(const CTagListMenuState& s)
 {
     std::vector<int> menu;
     if (s.hasCurrentNode) {
@@ -139,14 +139,14 @@ std::vector<CTagItem*> CTagListCommands::Paste()
     for (const auto& tag : read.m_value)
         added.push_back(tag.get());
     target->AddTags(std::move(read.m_value));
-    m_doc.UpdateAllViews(nullptr, HINT_TAGS_ADDED, DocUpdate{nullptr, added});
+    m_doc.UpdateAllViews(nullptr, HINT_TAGS_ADDED, CDocUpdate{nullptr, added});
     m_doc.SetModified(true);
     return added;
 }
 
 bool CTagListCommands::Write(int commandId, std::span<CTagItem* const> selected)
 {
-    const std::optional<CommandUi> allowed = DecideTagWriteUi(commandId, selected, g_bMonitoring);
+    const std::optional<CCommandUi> allowed = DecideTagWriteUi(commandId, selected, g_bMonitoring);
     if (!allowed || !allowed->enabled || !m_post)
         return false;
     bool posted = false;
@@ -197,14 +197,15 @@ bool CTagListCommands::Import()
         return false;
     RememberTagFileFolder(path);
     const TagFileKind kind = TagFileKindOf(path);
-    CTagImportResult result;
+    CTagImport result;
+    result.m_result = Result::Failure("the file is neither .xls nor .csv");
     if (kind != TagFileKind::Other) {
         CWaitCursor wait;
         result = kind == TagFileKind::Excel ? ImportTagsExcel(m_doc, *target, path) : ImportTagsCsv(m_doc, *target, path);
     }
-    if (!result.m_read)
+    if (!result.m_result)
         ShowPathMessage(IDS_FAILED_TO_IMPORT_FILE, path);
-    return result.m_read;
+    return static_cast<bool>(result.m_result);
 }
 
 std::optional<int> CTagListCommands::UpdateInterval(int current)

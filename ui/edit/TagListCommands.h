@@ -88,7 +88,7 @@ private:
 // New Tag, and Paste when nothing is selected and the clipboard holds tags; with rows selected
 // Cut, Copy, Paste, Delete, Properties; while monitoring with one writable row selected, Set 1
 // and Set 0 (digital tag) or Set Value.
-struct STagListMenuState {
+struct CTagListMenuState {
     bool hasCurrentNode = false;
     int selectedCount = 0;
     bool clipboardHasTags = false;
@@ -96,7 +96,7 @@ struct STagListMenuState {
     bool singleWritable = false;  // exactly one row selected, its tag writable
     bool singleDigital = false;   // exactly one row selected, its tag digital
 };
-std::vector<int> TagListMenuCommands(const STagListMenuState& state);
+std::vector<int> TagListMenuCommands(const CTagListMenuState& state);
 
 // The initial folder of the tag-file dialogs ("Paths" / "Open File"; empty without a profile),
 // and remembering the folder of a chosen file there.

@@ -162,7 +162,7 @@ bool CDlgUpLoad::OnUpload()
                                                      {IntToText(static_cast<long long>(acknowledged)),
                                                       IntToText(static_cast<long long>(total))})));
         },
-        [this](const CUploadResult&) { m_upload->Enable(); });
+        [this](const CUploadOutcome&) { m_upload->Enable(); });
     if (started)
         m_upload->Disable();
     return started;

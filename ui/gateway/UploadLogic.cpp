@@ -87,7 +87,7 @@ bool CUploadDialogLogic::Upload(const std::string& ipText, ProgressFn progress, 
                     progress(acknowledged, total);
             });
         },
-        [this, post, done](const CUploadResult& result) {
+        [this, post, done](const CUploadOutcome& result) {
             post([this, done, result] {
                 m_busy = false;
                 Report(result);
@@ -97,16 +97,16 @@ bool CUploadDialogLogic::Upload(const std::string& ipText, ProgressFn progress, 
         });
     if (!started) {
         m_busy = false;
-        Report(CUploadResult{});  // the worker could not be started: a plain failure
+        Report(CUploadOutcome{});  // the worker could not be started: a plain failure
     }
     return started;
 }
 
-void CUploadDialogLogic::Report(const CUploadResult& result)
+void CUploadDialogLogic::Report(const CUploadOutcome& result)
 {
-    if (result.Cancelled)
+    if (result.m_cancelled)
         return;  // the dialog is closing: nobody is there to read a message
-    if (result.Succeeded) {
+    if (result.m_result.m_ok) {
         const std::string text = FormatText(LoadResString(IDS_SUCCEED_TO_UPLOAD_PROJECT), {m_path});
         LogEvent(EVENT_INFO, text);
         UserInterface().ShowMessage(text, UiIcon::Information);
@@ -114,7 +114,7 @@ void CUploadDialogLogic::Report(const CUploadResult& result)
     }
     const std::string text = FormatText(LoadResString(IDS_FAILED_TO_UPLOAD_PROJECT), {m_path});
     LogEvent(EVENT_ERROR, text);
-    if (!result.Error.empty())
-        LogEvent(EVENT_ERROR, result.Error);
+    if (!result.m_result.m_error.empty())
+        LogEvent(EVENT_ERROR, result.m_result.m_error);
     UserInterface().ShowMessage(text, UiIcon::Error);
 }

@@ -28,7 +28,7 @@ public:
     // Progress of the running transfer, on the GUI thread.
     using ProgressFn = std::function<void(std::size_t acknowledged, std::size_t total)>;
     // The end of the transfer, on the GUI thread, after the outcome has been reported.
-    using DoneFn = std::function<void(const CUploadResult&)>;
+    using DoneFn = std::function<void(const CUploadOutcome&)>;
 
     // Builds the packet queue of the file once (a dialog sends the file as it was when it
     // opened). The client must outlive the object.
@@ -54,7 +54,7 @@ public:
     const std::string& QueueError() const { return m_queueError; }
 
 private:
-    void Report(const CUploadResult& result);
+    void Report(const CUploadOutcome& result);
 
     std::string m_path;
     IGatewaySettingsClient& m_client;

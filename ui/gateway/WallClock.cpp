@@ -14,7 +14,7 @@ std::string FormatWallClock(std::time_t wallSeconds)
     std::tm reading{};
     if (::gmtime_r(&wallSeconds, &reading) == nullptr)
         return {};
-    SystemTime time;
+    CSystemTime time;
     time.wYear = static_cast<std::uint16_t>(reading.tm_year + 1900);
     time.wMonth = static_cast<std::uint16_t>(reading.tm_mon + 1);
     time.wDayOfWeek = static_cast<std::uint16_t>(reading.tm_wday);

@@ -6,23 +6,23 @@
 #include <string>
 #include <vector>
 
-struct SChartValue {
+struct CChartValue {
     std::string value, timestamp;
 };
 
 class CBarChartSeries {
 public:
-    void Add(SChartValue value) { m_shown.push_back(std::move(value)); }
+    void Add(CChartValue value) { m_shown.push_back(std::move(value)); }
     // Previous: the first shown value is scrolled out; false when none is shown.
     bool ScrollOut();
     // Next: the last value scrolled out comes back to the front; false when none is out.
     bool ScrollIn();
-    const std::deque<SChartValue>& Shown() const { return m_shown; }
-    const std::vector<SChartValue>& ScrolledOut() const { return m_out; }
+    const std::deque<CChartValue>& Shown() const { return m_shown; }
+    const std::vector<CChartValue>& ScrolledOut() const { return m_out; }
     // "单位：<unit>", followed by " 时段：<first>-<last>" when there are values.
     std::string Title(const std::string& unit) const;
 
 private:
-    std::deque<SChartValue> m_shown;
-    std::vector<SChartValue> m_out;
+    std::deque<CChartValue> m_shown;
+    std::vector<CChartValue> m_out;
 };

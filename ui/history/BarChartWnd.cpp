@@ -107,7 +107,7 @@ CBarChartWnd::~CBarChartWnd() = default;
 
 void CBarChartWnd::AddBar(double value, const std::string& label, ChartColor color, bool repaint)
 {
-    m_bars.Append(SBar{label, value, color});
+    m_bars.Append(CBar{label, value, color});
     if (repaint)
         RedrawAll();
 }
@@ -119,7 +119,7 @@ void CBarChartWnd::AddBar(const std::string& value, const std::string& label, Ch
 
 void CBarChartWnd::InsertBar(double value, const std::string& label, ChartColor color, bool repaint)
 {
-    m_bars.InsertFront(SBar{label, value, color});
+    m_bars.InsertFront(CBar{label, value, color});
     if (repaint)
         RedrawAll();
 }
@@ -236,7 +236,7 @@ void CBarChartWnd::DrawContent()
     const int labelTop = (height - 2) - (m_bars.showLabels ? 30 : 20) + 1;
     for (std::size_t i = 0; i < m_bars.Count(); ++i) {
         const auto paint = m_bars.PaintBar(i, height);
-        for (const SBarPaint& p : paint) {
+        for (const CBarPaint& p : paint) {
             dc.SetBrush(wxBrush(ToColour(p.color)));
             dc.DrawRectangle(p.x, p.y, p.width, p.height);
         }

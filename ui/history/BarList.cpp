@@ -23,14 +23,14 @@ void CBarList::Widen(double value)
     m_min = std::min(m_min, value);
 }
 
-void CBarList::Append(SBar bar)
+void CBarList::Append(CBar bar)
 {
     Widen(bar.value);
     m_bars.push_back(std::move(bar));
     m_contentWidth = static_cast<int>(m_bars.size()) * kPitch;
 }
 
-void CBarList::InsertFront(SBar bar)
+void CBarList::InsertFront(CBar bar)
 {
     Widen(bar.value);
     m_bars.insert(m_bars.begin(), std::move(bar));
@@ -88,9 +88,9 @@ int CBarList::BarHeight(std::size_t index, int height) const
     return static_cast<int>(m_bars[index].value * UsableHeight(height) / Span());
 }
 
-std::vector<SBarPaint> CBarList::PaintBar(std::size_t index, int height) const
+std::vector<CBarPaint> CBarList::PaintBar(std::size_t index, int height) const
 {
-    std::vector<SBarPaint> paint;
+    std::vector<CBarPaint> paint;
     const int b = BarHeight(index, height);
     if (b == 0)
         return paint;
@@ -119,7 +119,7 @@ std::vector<SBarPaint> CBarList::PaintBar(std::size_t index, int height) const
         const ChartColor soft = BlendColor(dark, background, 40);
         const int right = x0 + kBarWidth - 1;
         const ChartColor bg = background;
-        const SBarPaint corners[] = {
+        const CBarPaint corners[] = {
             {x0, end, 1, 1, bg},         {right, end, 1, 1, bg},
             {x0 + 1, end, 1, 1, soft},   {x0, inner, 1, 1, soft},
             {right - 1, end, 1, 1, soft}, {right, inner, 1, 1, soft},
@@ -156,7 +156,7 @@ std::string CBarList::TooltipText(int index) const
 {
     if (index < 0 || static_cast<std::size_t>(index) >= m_bars.size())
         return {};
-    const SBar& bar = m_bars[static_cast<std::size_t>(index)];
+    const CBar& bar = m_bars[static_cast<std::size_t>(index)];
     char numbers[128];
     std::snprintf(numbers, sizeof numbers, "\n%0.04f\n%0.02f%%\n", bar.value, bar.value * 100 / GetMaxValue());
     return bar.label + numbers;

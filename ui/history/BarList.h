@@ -22,14 +22,14 @@ ChartColor DarkenColor(ChartColor c, int amount);
 // Each channel c2 + (c1 - c2) * percent / 100 (integer division).
 ChartColor BlendColor(ChartColor c1, ChartColor c2, int percent);
 
-struct SBar {
+struct CBar {
     std::string label;
     double value = 0;
     ChartColor color = 0;
 };
 
 // One filled rectangle or pixel of a drawn bar, in the list's drawing coordinates.
-struct SBarPaint {
+struct CBarPaint {
     int x, y, width, height;
     ChartColor color;
 };
@@ -40,12 +40,12 @@ public:
     static constexpr int kGap = 4;
     static constexpr int kPitch = kBarWidth + kGap;
 
-    void Append(SBar bar);
-    void InsertFront(SBar bar);
+    void Append(CBar bar);
+    void InsertFront(CBar bar);
     void RemoveAt(std::size_t index);
     void RemoveAll();
     std::size_t Count() const { return m_bars.size(); }
-    const std::vector<SBar>& Bars() const { return m_bars; }
+    const std::vector<CBar>& Bars() const { return m_bars; }
 
     // The largest value seen: raised by every new bar, never lowered by a removal (only emptying
     // the list resets it); 1.0 while it is 0, so that a chart of zeros has no division by zero.
@@ -75,7 +75,7 @@ public:
     int BarHeight(std::size_t index, int height) const;
     // Everything drawn for the bar, in drawing order: the dark outline rectangle, the 22 shaded
     // columns, then the rounded-corner pixels.
-    std::vector<SBarPaint> PaintBar(std::size_t index, int height) const;
+    std::vector<CBarPaint> PaintBar(std::size_t index, int height) const;
     // The text above the bar: "%0.01f%%" of the percentage (mode 0) or "%0.02f" of the value.
     std::string BarText(std::size_t index) const;
 
@@ -86,7 +86,7 @@ public:
     std::string TooltipText(int index) const;
 
 private:
-    std::vector<SBar> m_bars;
+    std::vector<CBar> m_bars;
     void Widen(double value);
     // The span the usable height stands for: maximum minus minimum.
     double Span() const { return GetMaxValue() - m_min; }

@@ -98,7 +98,7 @@ void CDlgBarChart::Fill()
     m_chart->SetBkColor(ChartRgb(255, 255, 240));
     m_chart->ShowGrid(false, false);
     m_chart->ShowTooltip(true);
-    for (const SChartValue& v : m_series.Shown())
+    for (const CChartValue& v : m_series.Shown())
         m_chart->AddBar(WideToDouble(v.value), v.timestamp, RandomColor(), false);
     m_chart->RedrawAll();
     m_scale->SetValue(false);
@@ -120,7 +120,7 @@ void CDlgBarChart::OnNext()
 {
     if (m_chart == nullptr || m_series.ScrolledOut().empty())
         return;
-    const SChartValue back = m_series.ScrolledOut().back();
+    const CChartValue back = m_series.ScrolledOut().back();
     m_series.ScrollIn();
     m_chart->InsertBar(WideToDouble(back.value), back.timestamp, RandomColor(), true);
 }

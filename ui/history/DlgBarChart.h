@@ -13,7 +13,7 @@ class CDlgBarChart : public wxDialog {
 public:
     CDlgBarChart(const std::string& unit, wxWindow* parent);
     // Called once per row before the dialog is shown.
-    void AddValue(SChartValue value) { m_series.Add(std::move(value)); }
+    void AddValue(CChartValue value) { m_series.Add(std::move(value)); }
     // Builds the chart from the values; called by ShowModal, and by tests that show nothing.
     void Fill();
 

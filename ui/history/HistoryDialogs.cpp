@@ -314,7 +314,7 @@ CDlgSQLDataValues::CDlgSQLDataValues(wxWindow* parent, IHistoryClient& client, c
     excel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ExportToExcel(); });
 
     CWaitCursor wait;
-    const SHistoryQuery query{tag.name, start, end, maxPoints, bounding};
+    const CHistoryQuery query{tag.name, start, end, maxPoints, bounding};
     m_worker = std::jthread([&client, query, poster = m_anchor.Poster(), this](std::stop_token stop) {
         LoadHistoryPoints(client, query, stop, [&](CHistoryPoint point) {
             poster.Post([this, point = std::move(point)]() mutable { OnAddPoint(std::move(point)); });
@@ -345,7 +345,7 @@ void CDlgSQLDataValues::ShowBarGraph()
     CWaitCursor wait;
     CDlgBarChart chart("", nullptr);
     for (long row = 0; row < m_list->GetItemCount(); ++row)
-        chart.AddValue(SChartValue{FromWx(m_list->GetItemText(row, 2)), FromWx(m_list->GetItemText(row, 1))});
+        chart.AddValue(CChartValue{FromWx(m_list->GetItemText(row, 2)), FromWx(m_list->GetItemText(row, 1))});
     chart.ShowModal();
 }
 

@@ -52,7 +52,7 @@ bool HistorySecondsOf(const std::string& text, std::uint32_t& seconds)
     char tail;
     if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
         return false;
-    SystemTime t;
+    CSystemTime t;
     t.wYear = static_cast<std::uint16_t>(y);
     t.wMonth = static_cast<std::uint16_t>(mo);
     t.wDay = static_cast<std::uint16_t>(d);
@@ -65,7 +65,7 @@ bool HistorySecondsOf(const std::string& text, std::uint32_t& seconds)
     return true;
 }
 
-CHistoryPoint ToHistoryPoint(const SHistoryItem& item)
+CHistoryPoint ToHistoryPoint(const CHistoryItem& item)
 {
     return CHistoryPoint{item.itemName, item.dataType, item.value, HistoryQualityText(item.quality),
                          HistoryStampText(item.timestamp)};
@@ -86,16 +86,16 @@ void LoadBrowseList(IHistoryClient& client, std::stop_token stop, const std::fun
     }
 }
 
-void LoadHistoryPoints(IHistoryClient& client, const SHistoryQuery& query, std::stop_token stop,
+void LoadHistoryPoints(IHistoryClient& client, const CHistoryQuery& query, std::stop_token stop,
                        const std::function<void(CHistoryPoint)>& deliver)
 {
-    std::vector<SHistoryItem> items;
+    std::vector<CHistoryItem> items;
     std::string url;
     if (!client.GetHistoryList(query, items, url)) {
         LogCallFailed(url);
         return;
     }
-    for (const SHistoryItem& item : items) {
+    for (const CHistoryItem& item : items) {
         if (stop.stop_requested())
             return;
         deliver(ToHistoryPoint(item));
@@ -104,7 +104,7 @@ void LoadHistoryPoints(IHistoryClient& client, const SHistoryQuery& query, std::
 
 void CHistoryTagRows::Add(const CHistoryTag& tag)
 {
-    m_rows.push_back(SRow{static_cast<int>(m_rows.size()) + 1, tag});
+    m_rows.push_back(CRow{static_cast<int>(m_rows.size()) + 1, tag});
 }
 
 void CHistoryTagRows::Remove(std::vector<std::size_t> positions)

@@ -20,13 +20,13 @@ struct CHistoryPoint {
 };
 
 // A point on the wire: quality as a number, time stamp as wall-clock seconds.
-struct SHistoryItem {
+struct CHistoryItem {
     std::string itemName, dataType, value;
     unsigned quality = 0;
     std::time_t timestamp = 0;
 };
 
-struct SHistoryQuery {
+struct CHistoryQuery {
     std::string itemName;
     std::uint32_t start = 0, end = 0;
     int numValues = 100;
@@ -40,7 +40,7 @@ class IHistoryClient {
 public:
     virtual ~IHistoryClient() = default;
     virtual bool GetBrowseList(std::vector<CHistoryTag>& tags, std::string& url) = 0;
-    virtual bool GetHistoryList(const SHistoryQuery& query, std::vector<SHistoryItem>& items, std::string& url) = 0;
+    virtual bool GetHistoryList(const CHistoryQuery& query, std::vector<CHistoryItem>& items, std::string& url) = 0;
     virtual bool DeleteHistoryList(const std::string& name, std::uint32_t start, std::uint32_t end,
                                    std::vector<std::string>& deleted, std::string& url) = 0;
     virtual bool DeleteAllHistory(const std::string& name, std::vector<std::string>& cleared, std::string& url) = 0;
@@ -64,25 +64,25 @@ bool HistorySecondsOf(const std::string& text, std::uint32_t& seconds);
 // with the URL.
 void LoadBrowseList(IHistoryClient& client, std::stop_token stop, const std::function<void(CHistoryTag)>& deliver);
 // Worker of the data list: fetches the points of the query and hands each, converted, to deliver.
-void LoadHistoryPoints(IHistoryClient& client, const SHistoryQuery& query, std::stop_token stop,
+void LoadHistoryPoints(IHistoryClient& client, const CHistoryQuery& query, std::stop_token stop,
                        const std::function<void(CHistoryPoint)>& deliver);
-CHistoryPoint ToHistoryPoint(const SHistoryItem& item);
+CHistoryPoint ToHistoryPoint(const CHistoryItem& item);
 
 // The rows of the query list: each row keeps the ID it was given when added (the row number
 // from 1 at that moment); removing rows renumbers nothing.
 class CHistoryTagRows {
 public:
-    struct SRow {
+    struct CRow {
         int id;
         CHistoryTag tag;
     };
     void Add(const CHistoryTag& tag);
     // Removes the rows at the positions (any order, duplicates ignored).
     void Remove(std::vector<std::size_t> positions);
-    const std::vector<SRow>& Rows() const { return m_rows; }
+    const std::vector<CRow>& Rows() const { return m_rows; }
 
 private:
-    std::vector<SRow> m_rows;
+    std::vector<CRow> m_rows;
 };
 
 // The rows of the data list: only points of the list's tag (by name, ignoring case) are shown,

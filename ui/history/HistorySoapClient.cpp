@@ -30,7 +30,7 @@ bool CSoapHistoryClient::GetBrowseList(std::vector<CHistoryTag>& tags, std::stri
     return true;
 }
 
-bool CSoapHistoryClient::GetHistoryList(const SHistoryQuery& query, std::vector<SHistoryItem>& items, std::string& url)
+bool CSoapHistoryClient::GetHistoryList(const CHistoryQuery& query, std::vector<CHistoryItem>& items, std::string& url)
 {
     CGatewayCall call(m_endpoint(), "GetHistoryList");
     url = call.Url();
@@ -49,7 +49,7 @@ bool CSoapHistoryClient::GetHistoryList(const SHistoryQuery& query, std::vector<
     if (response.GetHistoryListResult != nullptr)
         for (const HistoryItem* item : response.GetHistoryListResult->Items)
             if (item != nullptr)
-                items.push_back(SHistoryItem{Str(item->ItemName), Str(item->DataType), Str(item->Value), item->Quality,
+                items.push_back(CHistoryItem{Str(item->ItemName), Str(item->DataType), Str(item->Value), item->Quality,
                                              item->TimeStamp});
     return true;
 }

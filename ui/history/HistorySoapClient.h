@@ -16,7 +16,7 @@ public:
     {
     }
     bool GetBrowseList(std::vector<CHistoryTag>& tags, std::string& url) override;
-    bool GetHistoryList(const SHistoryQuery& query, std::vector<SHistoryItem>& items, std::string& url) override;
+    bool GetHistoryList(const CHistoryQuery& query, std::vector<CHistoryItem>& items, std::string& url) override;
     bool DeleteHistoryList(const std::string& name, std::uint32_t start, std::uint32_t end,
                            std::vector<std::string>& deleted, std::string& url) override;
     bool DeleteAllHistory(const std::string& name, std::vector<std::string>& cleared, std::string& url) override;

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-GListPrintJob::GListPrintJob(IPrintDevice& device, const IPrintList& list, bool defaultPrinter, SPrintFooter footer)
+GListPrintJob::GListPrintJob(IPrintDevice& device, const IPrintList& list, bool defaultPrinter, CPrintFooter footer)
     : GPrintJob(device), m_list(list), m_defaultPrinter(defaultPrinter), m_footer(std::move(footer))
 {
 }
@@ -16,9 +16,9 @@ double GListPrintJob::ColumnLimit(const IPrintCanvas& canvas)
     return canvas.PageRect().Width() * canvas.PixelsPerCentimetre() * 0.01 * 2.0 / 3.0;
 }
 
-std::vector<GListPrintJob::SColumnSet> GListPrintJob::ColumnSets(const IPrintList& list, double limit)
+std::vector<GListPrintJob::CColumnSet> GListPrintJob::ColumnSets(const IPrintList& list, double limit)
 {
-    std::vector<SColumnSet> sets;
+    std::vector<CColumnSet> sets;
     const int count = list.ColumnCount();
     int start = 1;
     double sum = list.ScreenWidth(0);
@@ -35,7 +35,7 @@ std::vector<GListPrintJob::SColumnSet> GListPrintJob::ColumnSets(const IPrintLis
 
 bool GListPrintJob::PrintPages(IPrintCanvas& canvas)
 {
-    for (const SColumnSet& set : ColumnSets(m_list, ColumnLimit(canvas))) {
+    for (const CColumnSet& set : ColumnSets(m_list, ColumnLimit(canvas))) {
         GListPrintUnit unit(*this, canvas, set.first, set.last);
         if (!unit.Print())
             return false;
@@ -61,7 +61,7 @@ bool GListPrintUnit::PrintPageTop()
 {
     if (!PrintHeadings())
         return false;
-    const SRect page = Canvas().PageRect();
+    const CRect page = Canvas().PageRect();
     Canvas().DrawLine(page.left, Y(), page.right, Y());
     AdvanceY(10);
     return true;

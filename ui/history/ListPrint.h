@@ -22,25 +22,25 @@ public:
 };
 
 // The footer's texts: the maker's web address (left) and name (centre), from the profile.
-struct SPrintFooter {
+struct CPrintFooter {
     std::string address, maker;
 };
 
 class GListPrintJob : public GPrintJob {
 public:
-    GListPrintJob(IPrintDevice& device, const IPrintList& list, bool defaultPrinter, SPrintFooter footer);
+    GListPrintJob(IPrintDevice& device, const IPrintList& list, bool defaultPrinter, CPrintFooter footer);
 
     // The column sets for a page width: each set's first and last column (column 0 is printed
     // in front of every set). A list of column 0 alone has none.
-    struct SColumnSet {
+    struct CColumnSet {
         int first, last;
     };
-    static std::vector<SColumnSet> ColumnSets(const IPrintList& list, double limit);
+    static std::vector<CColumnSet> ColumnSets(const IPrintList& list, double limit);
     // The widest sum of screen widths one set may have for the canvas.
     static double ColumnLimit(const IPrintCanvas& canvas);
 
     const IPrintList& List() const { return m_list; }
-    const SPrintFooter& Footer() const { return m_footer; }
+    const CPrintFooter& Footer() const { return m_footer; }
 
 protected:
     bool UsesPrintDialog() const override { return !m_defaultPrinter; }
@@ -49,7 +49,7 @@ protected:
 private:
     const IPrintList& m_list;
     bool m_defaultPrinter;
-    SPrintFooter m_footer;
+    CPrintFooter m_footer;
 };
 
 class GListPrintUnit : public GPrintUnit {

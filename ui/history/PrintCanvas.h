@@ -14,7 +14,7 @@ class IPrintCanvas {
 public:
     virtual ~IPrintCanvas() = default;
     // The printable page: 0, 0 to the page's width and height.
-    virtual SRect PageRect() const = 0;
+    virtual CRect PageRect() const = 0;
     // Pixels per centimetre across the page.
     virtual double PixelsPerCentimetre() const = 0;
     virtual void SelectFont(PrintFont font) = 0;
@@ -22,7 +22,7 @@ public:
     virtual int TextHeight() const = 0;
     virtual int TextWidth(const std::string& text) const = 0;
     // Draws the text on one line in the rectangle, clipped to it.
-    virtual void DrawText(const SRect& rect, const std::string& text, PrintAlign align) = 0;
+    virtual void DrawText(const CRect& rect, const std::string& text, PrintAlign align) = 0;
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
     // Page and document steps; false when the device refuses.
     virtual bool StartPage() = 0;

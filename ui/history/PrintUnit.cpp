@@ -31,9 +31,9 @@ void AppendEscaped(std::string& out, const std::string& part)
 
 } // namespace
 
-SBandText ParseBandText(const std::string& text)
+CBandText ParseBandText(const std::string& text)
 {
-    SBandText band;
+    CBandText band;
     std::string* part = &band.left;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -72,7 +72,7 @@ std::string FitHeading(const IPrintCanvas& canvas, const std::string& heading, i
 
 void GPrintUnit::InsertColumn(const std::string& heading, double fraction)
 {
-    m_columns.push_back(SPrintColumn{heading, fraction, 0, 0});
+    m_columns.push_back(CPrintColumn{heading, fraction, 0, 0});
 }
 
 void GPrintUnit::Prepare()
@@ -88,7 +88,7 @@ void GPrintUnit::Prepare()
     m_footerBand = 2 * m_canvas.TextHeight();
     m_body = {m_page.left, m_page.top + m_headerBand, m_page.right, m_page.bottom - m_footerBand};
     int x = m_page.left;
-    for (SPrintColumn& c : m_columns) {
+    for (CPrintColumn& c : m_columns) {
         c.x = x;
         c.width = static_cast<int>(m_page.Width() * c.fraction);
         x += c.width;
@@ -96,11 +96,11 @@ void GPrintUnit::Prepare()
     m_canvas.SelectFont(PrintFont::Body);
 }
 
-void GPrintUnit::PrintBand(const SRect& area, PrintFont font, const std::string& text)
+void GPrintUnit::PrintBand(const CRect& area, PrintFont font, const std::string& text)
 {
     m_canvas.SelectFont(font);
-    const SBandText band = ParseBandText(text);
-    const SRect line{area.left, area.top, area.right, area.top + m_canvas.TextHeight()};
+    const CBandText band = ParseBandText(text);
+    const CRect line{area.left, area.top, area.right, area.top + m_canvas.TextHeight()};
     // Each part may take the whole line; they are cut only to the page.
     m_canvas.DrawText(line, FitHeading(m_canvas, band.left, line.Width()), PrintAlign::Left);
     m_canvas.DrawText(line, FitHeading(m_canvas, band.centre, line.Width()), PrintAlign::Centre);
@@ -152,8 +152,8 @@ bool GPrintUnit::PrintHeadings()
     if (CheckPageBreak(kHeadingLine) == Break::Failed)
         return false;
     m_canvas.SelectFont(PrintFont::Heading);
-    for (const SPrintColumn& c : m_columns) {
-        const SRect cell{c.x, m_y, c.x + c.width, m_y + m_headingLine};
+    for (const CPrintColumn& c : m_columns) {
+        const CRect cell{c.x, m_y, c.x + c.width, m_y + m_headingLine};
         m_canvas.DrawText(cell, FitHeading(m_canvas, c.heading, c.width), PrintAlign::Left);
     }
     m_canvas.SelectFont(PrintFont::Body);
@@ -166,7 +166,7 @@ void GPrintUnit::PrintCell(std::size_t column, const std::string& text)
 {
     if (text.empty() || column >= m_columns.size())
         return;
-    const SPrintColumn& c = m_columns[column];
+    const CPrintColumn& c = m_columns[column];
     m_canvas.DrawText({c.x, m_y, c.x + c.width, m_y + m_bodyLine}, FitHeading(m_canvas, text, c.width), PrintAlign::Left);
     m_rowHeight = std::max(m_rowHeight, m_bodyLine);
 }

@@ -9,7 +9,7 @@
 
 class GPrintJob;
 
-struct SPrintColumn {
+struct CPrintColumn {
     std::string heading;
     double fraction = 0;  // of the page width
     int x = 0, width = 0;
@@ -17,10 +17,10 @@ struct SPrintColumn {
 
 // A band text's three parts: before character 31 left-aligned, after it centred, after
 // character 30 right-aligned; a doubled separator stands for the character itself.
-struct SBandText {
+struct CBandText {
     std::string left, centre, right;
 };
-SBandText ParseBandText(const std::string& text);
+CBandText ParseBandText(const std::string& text);
 std::string MakeBandText(const std::string& left, const std::string& centre, const std::string& right);
 
 // The longest start of the text (whole characters) that fits the width, cut from its end: how
@@ -33,7 +33,7 @@ public:
     virtual ~GPrintUnit() = default;
 
     void InsertColumn(const std::string& heading, double fraction);
-    const std::vector<SPrintColumn>& Columns() const { return m_columns; }
+    const std::vector<CPrintColumn>& Columns() const { return m_columns; }
 
     // Line heights from the fonts, the body area between the bands, the column positions.
     void Prepare();
@@ -59,7 +59,7 @@ public:
     int HeadingLineHeight() const { return m_headingLine; }
     int Y() const { return m_y; }
     void AdvanceY(int dy) { m_y += dy; }
-    const SRect& BodyArea() const { return m_body; }
+    const CRect& BodyArea() const { return m_body; }
     bool PageOpen() const { return m_pageOpen; }
 
 protected:
@@ -71,13 +71,13 @@ protected:
     IPrintCanvas& Canvas() { return m_canvas; }
 
 private:
-    void PrintBand(const SRect& area, PrintFont font, const std::string& text);
+    void PrintBand(const CRect& area, PrintFont font, const std::string& text);
 
     GPrintJob& m_job;
     IPrintCanvas& m_canvas;
-    std::vector<SPrintColumn> m_columns;
+    std::vector<CPrintColumn> m_columns;
     int m_bodyLine = 0, m_headingLine = 0, m_headerBand = 0, m_footerBand = 0;
-    SRect m_page, m_body;
+    CRect m_page, m_body;
     int m_y = 0, m_rowHeight = 0;
     bool m_pageOpen = false;
     bool m_startingPage = false;

@@ -50,7 +50,7 @@ double CDcPrintCanvas::FontScale() const
     return m_fontScale;
 }
 
-SRect CDcPrintCanvas::PageRect() const
+CRect CDcPrintCanvas::PageRect() const
 {
     const wxSize size = m_dc.GetSize();
     return {0, 0, size.GetWidth(), size.GetHeight()};
@@ -79,7 +79,7 @@ int CDcPrintCanvas::TextWidth(const std::string& text) const
     return m_dc.GetTextExtent(ToWx(text)).GetWidth();
 }
 
-void CDcPrintCanvas::DrawText(const SRect& rect, const std::string& text, PrintAlign align)
+void CDcPrintCanvas::DrawText(const CRect& rect, const std::string& text, PrintAlign align)
 {
     if (text.empty())
         return;
@@ -206,9 +206,9 @@ std::string CListCtrlPrintList::Cell(int row, int column) const
     return FromWx(m_list.GetItemText(row, column).Left(400));
 }
 
-SPrintFooter ReadPrintFooter()
+CPrintFooter ReadPrintFooter()
 {
-    SPrintFooter footer;
+    CPrintFooter footer;
     if (const CProfile* profile = AppProfile()) {
         footer.address = profile->GetString("Print", "MakerAddress");
         footer.maker = profile->GetString("Print", "MakerName", "Velmora-Orvane");

@@ -18,12 +18,12 @@ class CDcPrintCanvas : public IPrintCanvas {
 public:
     // The DC must outlive the canvas.
     explicit CDcPrintCanvas(wxDC& dc);
-    SRect PageRect() const override;
+    CRect PageRect() const override;
     double PixelsPerCentimetre() const override;
     void SelectFont(PrintFont font) override;
     int TextHeight() const override;
     int TextWidth(const std::string& text) const override;
-    void DrawText(const SRect& rect, const std::string& text, PrintAlign align) override;
+    void DrawText(const CRect& rect, const std::string& text, PrintAlign align) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
     bool StartPage() override;
     bool EndPage() override;
@@ -92,4 +92,4 @@ private:
 };
 
 // The footer's texts from the profile ("Print" / "MakerAddress", "MakerName").
-SPrintFooter ReadPrintFooter();
+CPrintFooter ReadPrintFooter();

@@ -21,7 +21,7 @@ CDlgCommand::CDlgCommand(CDlgJavaScript* editor) : wxPanel(editor, wxID_ANY), m_
         auto* button = new wxButton(this, id, shown, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         m_sizer->Add(button, 0, wxALL, 1);
     };
-    for (const SScriptButton& b : CommandBarSnippets())
+    for (const CScriptButton& b : CommandBarSnippets())
         add(b.id, ToWx(b.caption));
     add(ID_SCRIPT_KEYBOARD, Tr("KeyBoard..."));
     add(ID_SCRIPT_FUNCTION, Tr("Function..."));

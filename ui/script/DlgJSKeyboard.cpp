@@ -12,7 +12,7 @@ CDlgJSKeyboard::CDlgJSKeyboard(CDlgJavaScript* editor)
     : wxDialog(editor, wxID_ANY, Tr("KeyBoard")), m_editor(editor)
 {
     auto* grid = new wxGridSizer(6, 2, 2);
-    for (const SScriptButton& key : KeypadKeys()) {
+    for (const CScriptButton& key : KeypadKeys()) {
         wxString caption = ToWx(key.caption);
         caption.Replace("&", "&&");
         grid->Add(new wxButton(this, key.id, caption, wxDefaultPosition, wxSize(44, -1)), 0, wxEXPAND);

@@ -32,7 +32,7 @@ public:
     // The editor's whole text, also stored as the script field.
     std::string ReadEditorText();
     wxStyledTextCtrl* GetEditor() const { return m_editor; }
-    const SFunctionList& Functions() const { return m_functions; }
+    const CFunctionList& Functions() const { return m_functions; }
     const CDoc& Doc() const { return m_doc; }
     CDlgCommand* CommandBar() const { return m_bar; }
 
@@ -49,7 +49,7 @@ private:
 
     const CDoc& m_doc;
     std::string m_script;
-    SFunctionList m_functions;
+    CFunctionList m_functions;
     CDlgCommand* m_bar = nullptr;
     wxStyledTextCtrl* m_editor = nullptr;
     PickTag m_pickInternalTag;

@@ -7,7 +7,7 @@
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
 
-CDlgSelFunction::CDlgSelFunction(wxWindow* parent, const SFunctionList& functions)
+CDlgSelFunction::CDlgSelFunction(wxWindow* parent, const CFunctionList& functions)
     : CDlgReSizeBase(parent, Tr("Select Function"), wxSize(760, 420)), m_picker(functions)
 {
     const wxSize c = GetClientSize();

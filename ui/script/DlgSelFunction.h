@@ -14,7 +14,7 @@ class wxListEvent;
 class CDlgSelFunction : public CDlgReSizeBase {
 public:
     // The list must outlive the dialog.
-    CDlgSelFunction(wxWindow* parent, const SFunctionList& functions);
+    CDlgSelFunction(wxWindow* parent, const CFunctionList& functions);
     // What OK inserts ("name();\r\n"); empty before OK.
     const std::string& GetResult() const { return m_result; }
 

@@ -11,9 +11,9 @@ const char* const kScriptReservedWords =
     "int interface long native new package private protected public return short static super switch "
     "synchronized this throw throws transient try typeof var void volatile while with";
 
-SFunctionList LoadFunctionConfig(CXmlDoc& xml)
+CFunctionList LoadFunctionConfig(CXmlDoc& xml)
 {
-    SFunctionList list;
+    CFunctionList list;
     if (!xml.FindNextElem("Config"))
         return list;
     xml.EnterElem();
@@ -41,7 +41,7 @@ SFunctionList LoadFunctionConfig(CXmlDoc& xml)
     return list;
 }
 
-SFunctionList LoadFunctionConfigFile(const std::string& path)
+CFunctionList LoadFunctionConfigFile(const std::string& path)
 {
     CXmlDoc xml;
     if (!xml.LoadFile(path))
@@ -54,7 +54,7 @@ std::string FunctionConfigPath()
     return (std::filesystem::path(GetProgramDirectory()) / "FunctionConfig.xml").string();
 }
 
-std::string FunctionKeywords(const SFunctionList& list)
+std::string FunctionKeywords(const CFunctionList& list)
 {
     std::string words;
     for (const CFunctionInfo& f : list.functions) {

@@ -15,7 +15,7 @@ struct CFunctionInfo {
     std::vector<std::string> paramNames, paramTypes, paramDescriptions;  // one entry per Param
 };
 
-struct SFunctionList {
+struct CFunctionList {
     std::vector<CFunctionInfo> functions;  // in file order
     std::set<std::string> typeNames;       // distinct types, sorted by code unit
 };
@@ -23,13 +23,13 @@ struct SFunctionList {
 // Reads the functions of the first Functions element under the document's Config element (the
 // document positioned where Config can be found); a missing attribute reads as empty text.
 // Without Config or Functions the list stays empty.
-SFunctionList LoadFunctionConfig(CXmlDoc& xml);
+CFunctionList LoadFunctionConfig(CXmlDoc& xml);
 // The same from a file; a missing or unreadable file gives an empty list.
-SFunctionList LoadFunctionConfigFile(const std::string& path);
+CFunctionList LoadFunctionConfigFile(const std::string& path);
 // The file in the program directory.
 std::string FunctionConfigPath();
 
 // Keyword set 1 of the editor: the method names in file order, separated by single blanks.
-std::string FunctionKeywords(const SFunctionList& list);
+std::string FunctionKeywords(const CFunctionList& list);
 // Keyword set 0: the reserved words of the script language.
 extern const char* const kScriptReservedWords;

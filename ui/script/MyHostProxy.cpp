@@ -78,13 +78,13 @@ duk_ret_t QueueTimer(duk_context* ctx)
     return 1;
 }
 
-struct SFunction {
+struct CFunction {
     const char* name;
     duk_c_function fn;
 };
 
 // In dispatch order.
-constexpr SFunction kFunctions[20] = {
+constexpr CFunction kFunctions[20] = {
     {"CreateObject", ReturnNull},
     {"LaunchApp", ReturnFalse},
     {"Sleep", ReturnNothing},
@@ -118,7 +118,7 @@ const char* const CMyHostProxy::kFunctionNames[20] = {
 void CMyHostProxy::RegisterObjectModel(duk_context* ctx)
 {
     // [ ... global ]
-    for (const SFunction& f : kFunctions) {
+    for (const CFunction& f : kFunctions) {
         duk_push_c_function(ctx, f.fn, DUK_VARARGS);
         duk_put_prop_string(ctx, -2, f.name);
     }

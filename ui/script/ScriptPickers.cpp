@@ -41,7 +41,7 @@ std::vector<const CTreeNode*> SortedByName(const CNodeList& nodes)
     return children;
 }
 
-CFunctionPicker::CFunctionPicker(const SFunctionList& list) : m_list(list)
+CFunctionPicker::CFunctionPicker(const CFunctionList& list) : m_list(list)
 {
     Refill({});
 }

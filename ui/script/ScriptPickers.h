@@ -27,7 +27,7 @@ std::vector<const CTreeNode*> SortedByName(const CNodeList& nodes);
 class CFunctionPicker {
 public:
     // The list must outlive the picker.
-    explicit CFunctionPicker(const SFunctionList& list);
+    explicit CFunctionPicker(const CFunctionList& list);
 
     // The type combo's entries: "All", then every type name, sorted.
     std::vector<std::string> TypeChoices() const;
@@ -48,7 +48,7 @@ public:
 private:
     void SortRows(bool descending);
 
-    const SFunctionList& m_list;
+    const CFunctionList& m_list;
     std::vector<const CFunctionInfo*> m_rows;
     bool m_descendingNext = true;
 };

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr SScriptButton kSnippets[] = {
+constexpr CScriptButton kSnippets[] = {
     {1006, "if", "if()\r\n{\r\n\r\n}"},
     {1007, "else", "else\r\n{\r\n\r\n}"},
     {1008, "else if", "else if()\r\n{\r\n\r\n}"},
@@ -33,7 +33,7 @@ constexpr SScriptButton kSnippets[] = {
     {1033, "\"\"", "\"\" "},
 };
 
-constexpr SScriptButton kKeys[] = {
+constexpr CScriptButton kKeys[] = {
     {1001, "0", "0"}, {1089, "1", "1"}, {1061, "2", "2"}, {1072, "3", "3"}, {1076, "4", "4"},
     {1081, "5", "5"}, {1086, "6", "6"}, {1091, "7", "7"}, {1101, "8", "8"}, {1106, "9", "9"},
     {1112, "+", "+"}, {1139, "-", "-"}, {1142, "*", "*"}, {1144, "/", "/"}, {1147, "%", "%"},
@@ -44,22 +44,22 @@ constexpr SScriptButton kKeys[] = {
 
 } // namespace
 
-std::span<const SScriptButton> CommandBarSnippets()
+std::span<const CScriptButton> CommandBarSnippets()
 {
     return kSnippets;
 }
 
-std::span<const SScriptButton> KeypadKeys()
+std::span<const CScriptButton> KeypadKeys()
 {
     return kKeys;
 }
 
 const char* ScriptButtonText(int id)
 {
-    for (const SScriptButton& b : kSnippets)
+    for (const CScriptButton& b : kSnippets)
         if (b.id == id)
             return b.text;
-    for (const SScriptButton& b : kKeys)
+    for (const CScriptButton& b : kKeys)
         if (b.id == id)
             return b.text;
     return nullptr;

@@ -3,16 +3,16 @@
 
 #include <span>
 
-struct SScriptButton {
+struct CScriptButton {
     int id;
     const char* caption;  // as shown (the keypad's captions are also what it inserts)
     const char* text;     // inserted at the caret in place of the selection
 };
 
 // The command bar's snippet and operator buttons.
-std::span<const SScriptButton> CommandBarSnippets();
+std::span<const CScriptButton> CommandBarSnippets();
 // The keypad's 27 keys; each inserts its own caption, without a trailing blank.
-std::span<const SScriptButton> KeypadKeys();
+std::span<const CScriptButton> KeypadKeys();
 // The text of a button id of either table; null for an unknown id.
 const char* ScriptButtonText(int id);
 

@@ -154,7 +154,7 @@ TEST(TagListRules, ContextMenuByStateTable)
 {
     struct Case {
         const char* name;
-        STagListMenuState state;
+        CTagListMenuState state;
         std::vector<int> menu;
     };
     const std::vector<int> rows = {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_DELETE, 0, ID_EDIT_PROPERTIES};

@@ -116,12 +116,12 @@ TEST_F(RuntimeSessionTest, AnUploadGoesOutAfterTheHandshakeOnly)
         CPostedWork gui;
         CUploadDialogLogic logic(kProject, m_client, options, gui.Poster());
         bool done = false;
-        CUploadResult outcome;
-        EXPECT_EQ(logic.Upload(AddressOf(runtime), {}, [&](const CUploadResult& r) { done = true, outcome = r; }), c.sent)
+        CUploadOutcome outcome;
+        EXPECT_EQ(logic.Upload(AddressOf(runtime), {}, [&](const CUploadOutcome& r) { done = true, outcome = r; }), c.sent)
             << c.name;
         if (c.sent) {
             ASSERT_TRUE(gui.RunUntil([&] { return done; })) << c.name;
-            EXPECT_TRUE(outcome.Succeeded) << outcome.Error;
+            EXPECT_TRUE(outcome.m_result.m_ok) << outcome.m_result.m_error;
         }
         ASSERT_EQ(m_ui.messages.size(), 1u) << c.name;
         EXPECT_EQ(m_ui.messages[0], c.message) << c.name;

@@ -93,7 +93,7 @@ TEST_F(UploadLogicTest, OnlyAGatewayThatNamesTheProductReceivesTheProject)
         bool done = false;
         const bool started = logic.Upload(
             "127.0.0.1", [&](std::size_t a, std::size_t t) { lastProgress = a, total = t; },
-            [&](const CUploadResult&) { done = true; });
+            [&](const CUploadOutcome&) { done = true; });
         EXPECT_EQ(started, c.sent) << c.name;
         ASSERT_EQ(m_client.calls.size(), 1u) << c.name;
         EXPECT_EQ(m_client.calls[0].operation, "GetFirmWareInfo");

@@ -14,7 +14,7 @@ CBarList Bars(std::initializer_list<double> values)
     CBarList list;
     int i = 0;
     for (double v : values)
-        list.Append(SBar{"t" + std::to_string(i++), v, ChartRgb(200, 100, 50)});
+        list.Append(CBar{"t" + std::to_string(i++), v, ChartRgb(200, 100, 50)});
     return list;
 }
 
@@ -120,7 +120,7 @@ TEST(BarList, HitTestNamesTheBarUnderThePointerAtAnyScale)
     // Stretched: 100 bars of 2800 pixels shown 700 wide, a bar every 7 pixels.
     CBarList many;
     for (int i = 0; i < 100; ++i)
-        many.Append(SBar{"", double(i), 0});
+        many.Append(CBar{"", double(i), 0});
     EXPECT_EQ(many.HitTest(0, 700, 2800), 0);
     EXPECT_EQ(many.HitTest(7, 700, 2800), 1);
     EXPECT_EQ(many.HitTest(699, 700, 2800), 99);

@@ -23,9 +23,9 @@ class CFakeHistoryClient : public IHistoryClient {
 public:
     bool ok = true;
     std::vector<CHistoryTag> tags;
-    std::vector<SHistoryItem> items;
+    std::vector<CHistoryItem> items;
     std::vector<std::string> names;
-    SHistoryQuery lastQuery;
+    CHistoryQuery lastQuery;
     std::string lastName;
     std::uint32_t lastStart = 0, lastEnd = 0;
     std::string calls;
@@ -36,7 +36,7 @@ public:
         out = tags;
         return ok;
     }
-    bool GetHistoryList(const SHistoryQuery& query, std::vector<SHistoryItem>& out, std::string& url) override
+    bool GetHistoryList(const CHistoryQuery& query, std::vector<CHistoryItem>& out, std::string& url) override
     {
         url = "http://127.0.0.1:8080/soap/GetHistoryList";
         lastQuery = query;
@@ -106,7 +106,7 @@ TEST(HistoryTime, WallClockRuleIsTheSameInEveryZone)
         ASSERT_TRUE(HistorySecondsOf("2026-12-19 12:00:00", seconds));
         EXPECT_EQ(seconds, 1797681600u) << zone;  // the wall reading's seconds, not shifted by the zone
         EXPECT_EQ(HistoryStampText(seconds), "2026-12-19 12:00:00") << zone;
-        EXPECT_EQ(ToHistoryPoint(SHistoryItem{"T", "Word", "1", 192, static_cast<std::time_t>(seconds)}).timestamp,
+        EXPECT_EQ(ToHistoryPoint(CHistoryItem{"T", "Word", "1", 192, static_cast<std::time_t>(seconds)}).timestamp,
                   "2026-12-19 12:00:00") << zone;
     }
     std::uint32_t t = 0;
@@ -125,7 +125,7 @@ TEST(HistoryWorkers, DeliverInOrderOrLogTheUrl)
     EXPECT_EQ(got, (std::vector<std::string>{"A", "B"}));
 
     client.items = {{"A", "Word", "5", 192, 0}, {"A", "Word", "6", 216, 60}};
-    SHistoryQuery query{"A", 10, 20, 50, true};
+    CHistoryQuery query{"A", 10, 20, 50, true};
     std::vector<CHistoryPoint> points;
     LoadHistoryPoints(client, query, {}, [&](CHistoryPoint p) { points.push_back(p); });
     ASSERT_EQ(points.size(), 2u);

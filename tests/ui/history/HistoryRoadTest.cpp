@@ -19,7 +19,7 @@ const std::string kPlant = std::string(VELMORA_TESTS_DIR) + "/runtime/fixtures/P
 std::vector<CHistoryPoint> ReadPoints(IHistoryClient& client, const std::string& name)
 {
     std::vector<CHistoryPoint> points;
-    LoadHistoryPoints(client, SHistoryQuery{name, 0, 0xFFFFFFFFu, 1000, false}, {},
+    LoadHistoryPoints(client, CHistoryQuery{name, 0, 0xFFFFFFFFu, 1000, false}, {},
                       [&](CHistoryPoint p) { points.push_back(std::move(p)); });
     return points;
 }

@@ -11,7 +11,7 @@ class CRecordingCanvas : public IPrintCanvas {
 public:
     struct SText {
         int page;
-        SRect rect;
+        CRect rect;
         std::string text;
         PrintAlign align;
     };
@@ -21,12 +21,12 @@ public:
     bool pageOpen = false;
     std::vector<SText> texts;
 
-    SRect PageRect() const override { return {0, 0, 1000, pageHeight}; }
+    CRect PageRect() const override { return {0, 0, 1000, pageHeight}; }
     double PixelsPerCentimetre() const override { return 150; }  // column limit 1000
     void SelectFont(PrintFont) override {}
     int TextHeight() const override { return 10; }
     int TextWidth(const std::string& text) const override { return 10 * static_cast<int>(text.size()); }
-    void DrawText(const SRect& rect, const std::string& text, PrintAlign align) override
+    void DrawText(const CRect& rect, const std::string& text, PrintAlign align) override
     {
         EXPECT_TRUE(pageOpen) << "drawing outside a page: " << text;
         if (!text.empty())
@@ -104,14 +104,14 @@ CTableList TwoColumns(int rows)
 
 TEST(PrintBands, PartsAndDoubledSeparators)
 {
-    const SBandText band = ParseBandText(std::string("left\x1f" "centre\x1e" "right"));
+    const CBandText band = ParseBandText(std::string("left\x1f" "centre\x1e" "right"));
     EXPECT_EQ(band.left, "left");
     EXPECT_EQ(band.centre, "centre");
     EXPECT_EQ(band.right, "right");
-    const SBandText literal = ParseBandText(std::string("a\x1f\x1f" "b\x1e\x1e" "c"));
+    const CBandText literal = ParseBandText(std::string("a\x1f\x1f" "b\x1e\x1e" "c"));
     EXPECT_EQ(literal.left, "a\x1f" "b\x1e" "c");
     EXPECT_TRUE(literal.centre.empty());
-    const SBandText round = ParseBandText(MakeBandText("x\x1e", "y", "z\x1f"));
+    const CBandText round = ParseBandText(MakeBandText("x\x1e", "y", "z\x1f"));
     EXPECT_EQ(round.left, "x\x1e");
     EXPECT_EQ(round.centre, "y");
     EXPECT_EQ(round.right, "z\x1f");

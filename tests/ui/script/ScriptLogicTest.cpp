@@ -21,7 +21,7 @@
 
 namespace {
 
-SFunctionList Parse(const char* text)
+CFunctionList Parse(const char* text)
 {
     CXmlDoc xml(text);
     return LoadFunctionConfig(xml);
@@ -40,7 +40,7 @@ constexpr const char* kFunctions = R"(<Config>
 
 TEST(FunctionConfig, ReadsFunctionsParametersAndSortedTypes)
 {
-    const SFunctionList list = Parse(kFunctions);
+    const CFunctionList list = Parse(kFunctions);
     ASSERT_EQ(list.functions.size(), 3u);  // the second Functions element is not read
     EXPECT_EQ(list.functions[0].method, "ReadFromTag");
     EXPECT_EQ(list.functions[0].returns, "String");
@@ -61,12 +61,12 @@ TEST(FunctionConfig, MissingFileOrElementsGiveAnEmptyList)
     EXPECT_TRUE(Parse("<Other/>").functions.empty());
     EXPECT_TRUE(Parse("<Config><Nothing/></Config>").functions.empty());
     EXPECT_TRUE(LoadFunctionConfigFile("/nonexistent/FunctionConfig.xml").functions.empty());
-    EXPECT_EQ(FunctionKeywords(SFunctionList{}), "");
+    EXPECT_EQ(FunctionKeywords(CFunctionList{}), "");
 }
 
 TEST(FunctionConfig, TheBundledFileDescribesEveryFunctionOfTheHost)
 {
-    const SFunctionList list = LoadFunctionConfigFile(std::string(VELMORA_BIN_DIR) + "/FunctionConfig.xml");
+    const CFunctionList list = LoadFunctionConfigFile(std::string(VELMORA_BIN_DIR) + "/FunctionConfig.xml");
     std::set<std::string> methods;
     for (const CFunctionInfo& f : list.functions)
         methods.insert(f.method);
@@ -93,13 +93,13 @@ TEST(ScriptSnippets, ButtonsInsertTheirExactTexts)
     EXPECT_EQ(ScriptButtonText(ID_SCRIPT_SYNTAX_CHECK), nullptr);
     EXPECT_EQ(KeypadKeys().size(), 27u);
     EXPECT_EQ(CommandBarSnippets().size(), 28u);
-    for (const SScriptButton& key : KeypadKeys())
+    for (const CScriptButton& key : KeypadKeys())
         EXPECT_STREQ(key.caption, key.text);
 }
 
 TEST(FunctionPicker, FiltersCaseSensitivelyAndSortsByName)
 {
-    const SFunctionList list = Parse(kFunctions);
+    const CFunctionList list = Parse(kFunctions);
     CFunctionPicker picker(list);
     auto names = [&] {
         std::vector<std::string> n;
