@@ -33,19 +33,13 @@ std::string NameOf(const char* received)
     return ReceivedText(received).value_or(std::string());
 }
 
-template <typename List>
-auto TakenIn(const List& list)
-{
-    return [&list](std::string_view candidate) { return list.FindByName(candidate) != nullptr; };
-}
-
 // A new tag of the owner, filled from the received one and named uniquely among its siblings.
-std::unique_ptr<CTagItem> NewTag(CGroup& owner, const Tag& received)
+std::unique_ptr<CTagItem> NewTag(CGroup& owner, const Tag& received, CDownloadedProject& project)
 {
     auto tag = std::make_unique<CTagItem>();
     tag->SetParent(&owner);
     CopyFromSoap(*tag, received);
-    tag->ItemID = RepairReceivedName(tag->ItemID, "Tag_", TakenIn(owner.GetTags()));
+    tag->ItemID = RepairReceivedName(tag->ItemID, "Tag_", project.TakenNames(owner.GetTags()));
     return tag;
 }
 
@@ -123,7 +117,7 @@ void ReadVars(const Tags& vars, const ReceivedDevices& devices, CDownloadedProje
         const std::size_t parts = CountParts(itemId);
         if (parts == 5 || (parts > 5 && itemId.rfind("$.", 0) == 0))
             continue;
-        CTagItem* tag = project.Variables.AddTag(NewTag(project.Variables, *received));
+        CTagItem* tag = project.Variables.AddTag(NewTag(project.Variables, *received, project));
         project.QueueRegistration(tag);
     }
 }
@@ -152,7 +146,7 @@ void FromSoap(CDriver& driver, const Driver& received, CDownloadedProject& proje
 {
     std::string name = driver.GetName();
     TakeText(name, received.Name);
-    driver.SetName(RepairReceivedName(name, "Driver_", TakenIn(project.Drivers)));
+    driver.SetName(RepairReceivedName(name, "Driver_", project.TakenNames(project.Drivers)));
     TakeText(driver.PluginName, received.PluginName);
     driver.LoadProtocol();
     driver.PluginType = received.PluginType;
@@ -181,7 +175,7 @@ void ChannelFromSoap(CChannel& channel, const Channel& received, CDownloadedProj
     std::string name = channel.GetName();
     TakeText(name, received.Name);
     CTreeNode* driver = channel.GetParent();
-    channel.SetName(RepairReceivedName(name, "Channel_", TakenIn(driver->GetChildren())));
+    channel.SetName(RepairReceivedName(name, "Channel_", project.TakenNames(driver->GetChildren())));
     if (!received.Devices_)
         return;
     for (const Device* device : received.Devices_->Device_) {
@@ -220,7 +214,7 @@ void FromSoap(CDevice& device, const Device& received, CDownloadedProject& proje
 {
     std::string name = device.GetName();
     TakeText(name, received.Name);
-    device.SetName(RepairReceivedName(name, "Device_", TakenIn(device.GetParent()->GetChildren())));
+    device.SetName(RepairReceivedName(name, "Device_", project.TakenNames(device.GetParent()->GetChildren())));
     TakeText(device.StationID, received.StationID);
     device.IntervalDelay = received.IntervalDelay;
     device.WordSwap = received.WordSwap ? 1 : 0;
@@ -238,7 +232,7 @@ void FromSoap(CDevice& device, const Device& received, CDownloadedProject& proje
         built->SetParent(&device);
         std::string groupName;
         TakeText(groupName, group->Name);
-        built->SetName(RepairReceivedName(groupName, "Group_", TakenIn(device.GetChildren())));
+        built->SetName(RepairReceivedName(groupName, "Group_", project.TakenNames(device.GetChildren())));
         FromSoap(*built, group->Tags_, project);
         device.AddGroup(std::move(built));
     }
@@ -250,7 +244,7 @@ void FromSoap(CGroup& group, const Tags* received, CDownloadedProject& project)
         return;
     for (const Tag* tag : received->Tag_)
         if (tag)
-            project.QueueRegistration(group.AddTag(NewTag(group, *tag)));
+            project.QueueRegistration(group.AddTag(NewTag(group, *tag, project)));
 }
 
 void CopyFromSoap(CTagItem& tag, const Tag& received)

@@ -120,12 +120,12 @@ bool CByteReader::ReadDouble(double& value)
     return true;
 }
 
-bool CByteReader::ReadFlag(bool& flag)
+bool CByteReader::ReadFlag(CFlag32& flag)
 {
     std::int32_t value = 0;
     if (!ReadI32(value))
         return false;
-    flag = value != 0;
+    flag = CFlag32(value);
     return true;
 }
 

@@ -3,6 +3,8 @@
 // units (UTF-16LE, no terminator).
 #pragma once
 
+#include "model/Flag32.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -41,8 +43,8 @@ public:
     // A counted UTF-16LE text as UTF-8; fails when the count exceeds the bytes that remain or
     // the units hold an unpaired surrogate.
     bool ReadText(std::string& utf8);
-    // A 32-bit flag: any value but 0 is true.
-    bool ReadFlag(bool& flag);
+    // A 32-bit flag, kept with the number read.
+    bool ReadFlag(CFlag32& flag);
     // A count of records that each take at least `minRecordSize` bytes: fails when it is
     // negative or more such records than the remaining bytes could hold.
     bool ReadCount(std::int32_t& count, std::size_t minRecordSize);

@@ -13,7 +13,7 @@
 #include "platform/TextUtil.h"
 
 #include <climits>
-#include <functional>
+#include <unordered_map>
 
 namespace {
 
@@ -27,69 +27,49 @@ constexpr std::size_t kMinSerialRecord = 30;
 
 constexpr std::uint16_t kTagRecordMarker = 0x005F;
 
-using TakenTest = std::function<bool(std::string_view)>;
-
-// The tags of a record read from a block, in record order; each tag's name and field address
-// are made unique against the tags before it (and against `outside`), then it is linked.
-void SettleTag(CTagItem& tag, const TakenTest& nameTaken, const TakenTest& addressTaken, CModbusSlaveTable& table)
-{
-    MakeUniqueText(tag.ItemID, nameTaken);
-    MakeUniqueText(tag.Address, addressTaken);
-    if (tag.ModbusType == 0 || tag.ModbusType == 1)
-        tag.LinkBitAddress(table);
-    else if (tag.ModbusType == 2 || tag.ModbusType == 3)
-        tag.LinkRegisterAddress(table);
-}
-
-template <class TagRange>
-void SettleTags(const TagRange& tags, CModbusSlaveTable& table, const CGroup* outside)
-{
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-        CTagItem& tag = *tags[i];
-        auto nameTaken = [&](std::string_view name) {
-            if (outside && outside->GetTags().FindByName(name))
-                return true;
-            for (std::size_t j = 0; j < i; ++j)
-                if (EqualsNoCase(tags[j]->ItemID, name))
-                    return true;
-            return false;
-        };
-        auto addressTaken = [&](std::string_view address) {
-            if (outside && outside->FindTagByRegister(tag.RegisterID, address))
-                return true;
-            for (std::size_t j = 0; j < i; ++j)
-                if (tags[j]->RegisterID == tag.RegisterID && EqualsNoCase(tags[j]->Address, address))
-                    return true;
-            return false;
-        };
-        SettleTag(tag, nameTaken, addressTaken, table);
+// Each tag of a record read from a block, in record order: its name is made unique against the
+// tags before it (and the tags of the paste target), its field address for its register id
+// likewise, then it is linked.
+class CTagSettler {
+public:
+    // `outside`: the group the tags are pasted into (its tags and those of its child groups
+    // count as taken), or null.
+    explicit CTagSettler(const CGroup* outside)
+    {
+        if (outside) {
+            m_names = outside->GetTags().TakenNames();
+            outside->NoteAddresses(m_addresses);
+        }
     }
-}
+
+    void Settle(CTagItem& tag, CModbusSlaveTable& table)
+    {
+        m_names.Claim(tag.ItemID);
+        m_addresses[tag.RegisterID].Claim(tag.Address);
+        if (tag.ModbusType == 0 || tag.ModbusType == 1)
+            tag.LinkBitAddress(table);
+        else if (tag.ModbusType == 2 || tag.ModbusType == 3)
+            tag.LinkRegisterAddress(table);
+    }
+
+private:
+    CUniqueNames m_names;
+    CUniqueAddresses m_addresses;
+};
 
 void SettleTagList(const CTagList& list, CModbusSlaveTable& table)
 {
-    std::vector<CTagItem*> tags;
+    CTagSettler settler(nullptr);
     for (const auto& tag : list)
-        tags.push_back(tag.get());
-    SettleTags(tags, table, nullptr);
+        settler.Settle(*tag, table);
 }
 
-void SettleName(CTreeNode& node, const TakenTest& taken)
+// Makes the record's name unique among `taken` and notes it there.
+void SettleName(CTreeNode& node, CUniqueNames& taken)
 {
     std::string name = node.GetName();
-    if (MakeUniqueText(name, taken))
+    if (taken.Claim(name))
         node.SetName(std::move(name));
-}
-
-// The name of the child at `index` against the siblings before it.
-void SettleChildName(const CNodeList& siblings, std::size_t index)
-{
-    SettleName(*siblings.GetAt(index), [&](std::string_view name) {
-        for (std::size_t j = 0; j < index; ++j)
-            if (EqualsNoCase(siblings.GetAt(j)->GetName(), name))
-                return true;
-        return false;
-    });
 }
 
 void SettleGroup(CGroup& group, CModbusSlaveTable& table)
@@ -100,65 +80,87 @@ void SettleGroup(CGroup& group, CModbusSlaveTable& table)
 void SettleDevice(CDevice& device, CModbusSlaveTable& table)
 {
     SettleTagList(device.GetTags(), table);
+    CUniqueNames groups;
     for (std::size_t i = 0; i < device.GetGroupCount(); ++i) {
-        SettleChildName(device.GetChildren(), i);
+        SettleName(*device.GetGroup(i), groups);
         SettleGroup(*device.GetGroup(i), table);
     }
 }
 
-// The COM ports a pasted serial channel must keep clear of.
+// The COM ports a pasted serial channel must keep clear of: those of the project and of the
+// RTU server, which stay as they are, and those of the other pasted channels as they stand.
 class CComPortsInUse {
 public:
     CComPortsInUse(const CPasteContext& context, std::vector<CSerialPortChannel*> pasted)
-        : m_context(context), m_pasted(std::move(pasted))
     {
+        if (context.m_nRtuServerComPort >= 0 && context.m_nRtuServerComPort < INT_MAX)
+            m_fixed.emplace(context.m_nRtuServerComPort, context.m_nRtuServerComPort + 1);
+        if (context.m_pDrivers)
+            for (const auto& driverNode : *context.m_pDrivers)
+                for (const auto& channelNode : driverNode->GetChildren()) {
+                    const auto* channel = static_cast<const CChannel*>(channelNode.get());
+                    if (channel->GetChannelKind() == PLUGIN_SERIAL) {
+                        const int port = static_cast<const CSerialPortChannel*>(channel)->Port;
+                        if (port < INT_MAX)
+                            m_fixed.emplace(port, port + 1);
+                    }
+                }
+        for (const CSerialPortChannel* channel : pasted)
+            ++m_pasted[channel->Port];
     }
 
     // Raises the channel's port while the project, the RTU server or another pasted channel
     // uses it.
-    void MoveOffTakenPort(CSerialPortChannel& channel) const
+    void MoveOffTakenPort(CSerialPortChannel& channel)
     {
-        while (IsTaken(channel.Port, &channel) && channel.Port < INT_MAX)
-            ++channel.Port;
+        int port = channel.Port;
+        --m_pasted[port];  // the channel does not stand in its own way
+        for (;;) {
+            port = FirstNotFixed(port);
+            if (port == INT_MAX || m_pasted[port] == 0)
+                break;
+            ++port;
+        }
+        channel.Port = port;
+        ++m_pasted[port];
     }
 
 private:
-    bool IsTaken(int port, const CSerialPortChannel* self) const
+    // The first port from `port` on that the project and the RTU server leave free (INT_MAX at
+    // most); the runs passed over lead straight to their end afterwards.
+    int FirstNotFixed(int port)
     {
-        if (m_context.m_nRtuServerComPort >= 0 && port == m_context.m_nRtuServerComPort)
-            return true;
-        if (m_context.m_pDrivers)
-            for (const auto& driverNode : *m_context.m_pDrivers)
-                for (const auto& channelNode : driverNode->GetChildren()) {
-                    const auto* channel = static_cast<const CChannel*>(channelNode.get());
-                    if (channel->GetChannelKind() == PLUGIN_SERIAL &&
-                        static_cast<const CSerialPortChannel*>(channel)->Port == port)
-                        return true;
-                }
-        for (const CSerialPortChannel* other : m_pasted)
-            if (other != self && other->Port == port)
-                return true;
-        return false;
+        int found = port;
+        for (auto it = m_fixed.find(found); it != m_fixed.end() && found < INT_MAX; it = m_fixed.find(found))
+            found = it->second;
+        for (auto it = m_fixed.find(port); it != m_fixed.end() && it->second != found; it = m_fixed.find(port)) {
+            port = it->second;
+            it->second = found;
+        }
+        return found;
     }
 
-    const CPasteContext& m_context;
-    std::vector<CSerialPortChannel*> m_pasted;
+    std::unordered_map<int, int> m_fixed;   // a taken port -> a later port worth trying
+    std::unordered_map<int, int> m_pasted;  // port -> pasted channels on it
 };
 
 // The channel's port (when serial), then its devices in order; its own name is settled by the caller.
-void SettleChannel(CChannel& channel, const CComPortsInUse& ports, CModbusSlaveTable& table)
+void SettleChannel(CChannel& channel, CComPortsInUse& ports, CModbusSlaveTable& table)
 {
     if (channel.GetChannelKind() == PLUGIN_SERIAL)
         ports.MoveOffTakenPort(static_cast<CSerialPortChannel&>(channel));
+    CUniqueNames devices;
     for (std::size_t i = 0; i < channel.GetDeviceCount(); ++i) {
-        SettleChildName(channel.GetChildren(), i);
+        SettleName(*channel.GetDevice(i), devices);
         SettleDevice(*channel.GetDevice(i), table);
     }
 }
 
-TakenTest ChildOf(const CTreeNode& target)
+// The record's name made unique among the target's children.
+void SettleNameUnder(CTreeNode& node, const CTreeNode& target)
 {
-    return [&target](std::string_view name) { return target.GetChildren().FindByName(name) != nullptr; };
+    CUniqueNames taken = target.GetChildren().TakenNames();
+    SettleName(node, taken);
 }
 
 template <class T>
@@ -252,18 +254,18 @@ void CTagItem::WriteBinary(CByteWriter& out) const
     out.WriteI32(RegisterID);
     out.WriteText(RegisterName);
     out.WriteText(Address);
-    out.WriteI32(EnableSubAddr ? 1 : 0);
+    out.WriteI32(EnableSubAddr.Value());
     out.WriteU16(SubAddress);
     out.WriteI32(DataType);
     out.WriteI32(ModbusType);
     out.WriteI32(ModbusAddr);
     out.WriteU16(kTagRecordMarker);
     out.WriteText(Description);
-    out.WriteI32(EnableScaling ? 1 : 0);
+    out.WriteI32(EnableScaling.Value());
     Scaling.Write(out);
     out.WriteI32(SaveToHistory);
-    out.WriteI32(Writable ? 1 : 0);
-    out.WriteI32(Digital ? 1 : 0);
+    out.WriteI32(Writable.Value());
+    out.WriteI32(Digital.Value());
 }
 
 bool CTagItem::ReadBinary(CByteReader& in)
@@ -425,16 +427,16 @@ CPasted<std::unique_ptr<CDriver>> ReadDriverBlock(std::span<const std::uint8_t> 
     auto driver = std::make_unique<CDriver>();
     if (!driver->LoadBinary(in))
         return Refused<std::unique_ptr<CDriver>>(in);
-    SettleName(*driver, [&context](std::string_view name) {
-        return context.m_pDrivers && context.m_pDrivers->FindByName(name) != nullptr;
-    });
+    CUniqueNames drivers = context.m_pDrivers ? context.m_pDrivers->TakenNames() : CUniqueNames();
+    SettleName(*driver, drivers);
     std::vector<CSerialPortChannel*> serial;
     for (std::size_t i = 0; i < driver->GetChannelCount(); ++i)
         if (driver->GetChannel(i)->GetChannelKind() == PLUGIN_SERIAL)
             serial.push_back(static_cast<CSerialPortChannel*>(driver->GetChannel(i)));
-    const CComPortsInUse ports(context, std::move(serial));
+    CComPortsInUse ports(context, std::move(serial));
+    CUniqueNames channels;
     for (std::size_t i = 0; i < driver->GetChannelCount(); ++i) {
-        SettleChildName(driver->GetChildren(), i);
+        SettleName(*driver->GetChannel(i), channels);
         SettleChannel(*driver->GetChannel(i), ports, context.m_table);
     }
     return Accepted(std::move(driver));
@@ -452,11 +454,12 @@ CPasted<std::unique_ptr<CChannel>> ReadChannelBlock(std::span<const std::uint8_t
     channel->SetParent(&target);
     if (!channel->LoadBinary(in))
         return Refused<std::unique_ptr<CChannel>>(in);
-    SettleName(*channel, ChildOf(target));
+    SettleNameUnder(*channel, target);
     std::vector<CSerialPortChannel*> pasted;
     if (serial)
         pasted.push_back(static_cast<CSerialPortChannel*>(channel.get()));
-    SettleChannel(*channel, CComPortsInUse(context, std::move(pasted)), context.m_table);
+    CComPortsInUse ports(context, std::move(pasted));
+    SettleChannel(*channel, ports, context.m_table);
     return Accepted(std::move(channel));
 }
 
@@ -468,7 +471,7 @@ CPasted<std::unique_ptr<CDevice>> ReadDeviceBlock(std::span<const std::uint8_t> 
     device->SetParent(&target);
     if (!device->LoadBinary(in))
         return Refused<std::unique_ptr<CDevice>>(in);
-    SettleName(*device, ChildOf(target));
+    SettleNameUnder(*device, target);
     SettleDevice(*device, context.m_table);
     return Accepted(std::move(device));
 }
@@ -481,7 +484,7 @@ CPasted<std::unique_ptr<CGroup>> ReadGroupBlock(std::span<const std::uint8_t> bl
     group->SetParent(&target);
     if (!group->LoadBinary(in))
         return Refused<std::unique_ptr<CGroup>>(in);
-    SettleName(*group, ChildOf(target));
+    SettleNameUnder(*group, target);
     SettleGroup(*group, context.m_table);
     return Accepted(std::move(group));
 }
@@ -505,6 +508,8 @@ CPasted<std::vector<std::unique_ptr<CTagItem>>> ReadTagsBlock(std::span<const st
             return Refused<std::vector<std::unique_ptr<CTagItem>>>(in);
         tags.push_back(std::move(tag));
     }
-    SettleTags(tags, context.m_table, &target);
+    CTagSettler settler(&target);
+    for (const auto& tag : tags)
+        settler.Settle(*tag, context.m_table);
     return Accepted(std::move(tags));
 }

@@ -5,7 +5,7 @@
 #include "model/Driver.h"
 #include "model/EventLog.h"
 #include "model/StringTable.h"
-#include "model/UniqueName.h"
+#include "model/TagList.h"
 #include "platform/TextUtil.h"
 
 #include <algorithm>
@@ -26,14 +26,29 @@ void CDownloadedProject::ForgetRegistration(const CTagItem* tag)
     std::erase(m_registrations, tag);
 }
 
-std::string RepairReceivedName(std::string name, const std::string& fallback,
-                               const std::function<bool(std::string_view)>& taken)
+CUniqueNames& CDownloadedProject::TakenNames(const CNodeList& list)
+{
+    auto [entry, made] = m_names.try_emplace(&list);
+    if (made)
+        entry->second = list.TakenNames();
+    return entry->second;
+}
+
+CUniqueNames& CDownloadedProject::TakenNames(const CTagList& list)
+{
+    auto [entry, made] = m_names.try_emplace(&list);
+    if (made)
+        entry->second = list.TakenNames();
+    return entry->second;
+}
+
+std::string RepairReceivedName(std::string name, const std::string& fallback, CUniqueNames& taken)
 {
     const std::string received = name;
     std::replace(name.begin(), name.end(), '.', '_');
     if (name.empty())
         name = fallback;
-    MakeUniqueText(name, taken);
+    taken.Claim(name);
     if (name != received)
         LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_RECEIVED_NAME_CHANGED_TO), {received, name}));
     return name;

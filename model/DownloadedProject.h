@@ -7,14 +7,16 @@
 #include "model/DocScript.h"
 #include "model/NodeList.h"
 #include "model/ServerSettings.h"
+#include "model/UniqueName.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CTagItem;
+class CTagList;
 
 class CDownloadedProject {
 public:
@@ -39,12 +41,19 @@ public:
     const std::vector<CTagItem*>& PendingRegistrations() const { return m_registrations; }
     void ClearRegistrations() { m_registrations.clear(); }
 
+    // The names taken in a list of the project being built, read from the list on first use;
+    // every name given to a record of that list afterwards must be claimed here
+    // (RepairReceivedName does).
+    CUniqueNames& TakenNames(const CNodeList& list);
+    CUniqueNames& TakenNames(const CTagList& list);
+
 private:
     std::vector<CTagItem*> m_registrations;
+    std::unordered_map<const void*, CUniqueNames> m_names;  // by list
 };
 
 // The repair of a name received from outside, as the object dialogs would have it: every "."
-// becomes "_", an empty name becomes `fallback`, and a name that a sibling already has (`taken`)
-// gets a counter (MakeUniqueText). Each change is logged as an error entry naming both forms.
-std::string RepairReceivedName(std::string name, const std::string& fallback,
-                               const std::function<bool(std::string_view)>& taken);
+// becomes "_", an empty name becomes `fallback`, and a name that a sibling already has (in
+// `taken`) gets a counter (MakeUniqueText); the name is claimed in `taken`. Each change is
+// logged as an error entry naming both forms.
+std::string RepairReceivedName(std::string name, const std::string& fallback, CUniqueNames& taken);

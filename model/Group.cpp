@@ -71,9 +71,16 @@ CTagItem* CGroup::FindTagByRegister(int registerId, std::string_view address) co
 
 bool CGroup::MakeUniqueAddress(std::string& address, int registerId) const
 {
-    return MakeUniqueText(address, [this, registerId](std::string_view candidate) {
-        return FindTagByRegister(registerId, candidate) != nullptr;
-    });
+    CUniqueAddresses addresses;
+    NoteAddresses(addresses);
+    return addresses[registerId].Claim(address);
+}
+
+void CGroup::NoteAddresses(CUniqueAddresses& addresses) const
+{
+    m_tags.NoteAddresses(addresses);
+    for (const auto& node : m_children)
+        static_cast<const CGroup*>(node.get())->NoteAddresses(addresses);
 }
 
 void CGroup::ClearTags(bool bDelete)

@@ -52,6 +52,9 @@ public:
     // Makes the field register address unique for the register id within the group and its
     // child groups (MakeUniqueText with FindTagByRegister); false, unchanged, when impossible.
     bool MakeUniqueAddress(std::string& address, int registerId) const;
+    // Notes the addresses of the tags that MakeUniqueAddress looks at (own tags and those of
+    // the child groups), by register id.
+    void NoteAddresses(CUniqueAddresses& addresses) const;
 
     // Without bDelete resets every tag's live value (quality 9, empty time stamp); with it deletes
     // every tag (item count -1 each); then the same for each child group.
@@ -70,7 +73,8 @@ public:
     bool LoadBinary(CByteReader& in) override;
     // Imports tag rows into this group (TagRows.h): updates tags of the same name in place,
     // appends new ones in file order, registers each at its Modbus address. Nothing changes
-    // when the header (the first sheet) is missing or differs; the result says so.
+    // when the header (the first sheet) is missing or differs, or a CSV text has no line end;
+    // the result says so.
     CTagImport ImportCsv(std::string_view fileBytes, CModbusSlaveTable& table);
     CTagImport ImportExcel(const CWorkbookReader& book, CModbusSlaveTable& table);
 

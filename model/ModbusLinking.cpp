@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -25,8 +26,8 @@ std::string AreaLabel(int area)
 
 void LogFailedToPlace(const CTagItem& tag)
 {
-    LogEvent(EVENT_ERROR,
-             FormatText(LoadResString(IDS_MODBUS_REGISTER_IS_FULL_FAILED_TO_LINK), {AreaLabel(tag.ModbusType), tag.GetFullName()}));
+    LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_MODBUS_REGISTER_IS_FULL_FAILED_TO_LINK),
+                                     {AreaLabel(tag.ModbusType), tag.GetPathAndName()}));
 }
 
 bool FitsInArea(int address, int count)
@@ -34,9 +35,24 @@ bool FitsInArea(int address, int count)
     return address >= 1 && address <= kModbusAreaSize - count + 1;
 }
 
-// The first free run of `count` registers from the wanted address upward, then from 1 below
-// it; every tag's whole run (String 128) is taken, the tag itself excepted.
-bool SearchFreeRun(CModbusSlaveTable& table, CTagItem& tag, int count)
+// Data types that a register area links by a search (Boolean to Double).
+bool HasRegisterSearch(int dataType)
+{
+    return dataType >= DATATYPE_BOOLEAN && dataType <= DATATYPE_DOUBLE;
+}
+
+bool IsOneRegisterType(int dataType)
+{
+    return dataType >= DATATYPE_BOOLEAN && dataType <= DATATYPE_SHORT;
+}
+
+// Gives the address at which a search accepts the tag, starting at `start`; 0 when none.
+using AddressFinder = std::function<int(int start)>;
+
+// The common frame of the searches: the wanted address is the tag's, the start that address or
+// 1 when it lies outside the area; the tag is registered where the finder accepts it, with
+// message 153 when that is not the wanted address, or left unregistered at the start with 154.
+bool PlaceBySearch(CModbusSlaveTable& table, CTagItem& tag, const AddressFinder& find)
 {
     const int area = tag.ModbusType;
     if (area < 0 || area >= kModbusAreaCount) {
@@ -48,7 +64,7 @@ bool SearchFreeRun(CModbusSlaveTable& table, CTagItem& tag, int count)
     const int start = wanted >= 1 && wanted <= kModbusAreaSize ? wanted : 1;
     tag.ModbusAddr = start;
 
-    int found = table.FindFreeRun(area, count, start, &tag);
+    int found = find(start);
     if (found != 0) {
         tag.ModbusAddr = found;
         if (!table.SetTagHandle(area, found, &tag))
@@ -62,13 +78,114 @@ bool SearchFreeRun(CModbusSlaveTable& table, CTagItem& tag, int count)
     }
     if (found != wanted)
         LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_MODBUS_REGISTER_TYPE_ADDRESS_ADJUST_TO),
-                                         {tag.GetFullName(), tag.GetModbusTypeText(), IntToText(found)}));
+                                         {tag.GetPathAndName(), tag.GetModbusTypeText(), IntToText(found)}));
     return true;
+}
+
+// Candidates from the start up to `last`, then from 1 below the start; `step` gives 0 when it
+// accepts a candidate, else the next candidate.
+int SearchBySteps(int start, int last, const std::function<int(int)>& step)
+{
+    for (int a = start; a <= last;) {
+        const int next = step(a);
+        if (next == 0)
+            return a;
+        a = next;
+    }
+    for (int a = 1; a < start && a <= last;) {
+        const int next = step(a);
+        if (next == 0)
+            return a;
+        a = next;
+    }
+    return 0;
+}
+
+// The registered tags of one area as the stepped searches see them.
+class CAreaView {
+public:
+    CAreaView(const CModbusSlaveTable& table, int area) : m_table(table), m_area(area) {}
+
+    const CTagItem* At(int address) const { return m_table.GetTagHandle(m_area, address); }
+    static int Registers(const CTagItem* tag) { return tag->GetRegisterCount(); }
+    static bool IsDouble(const CTagItem* tag) { return tag->DataType == DATATYPE_DOUBLE; }
+    static bool IsOneRegister(const CTagItem* tag) { return IsOneRegisterType(tag->DataType); }
+
+    // A tag taking 2 or 4 registers at a - 1, or one taking 4 at a - 2 or a - 3.
+    bool CoveredByEarlier(int a) const
+    {
+        const CTagItem* before = At(a - 1);
+        if (before && (Registers(before) == 2 || Registers(before) == 4))
+            return true;
+        for (int back : {2, 3})
+            if (const CTagItem* t = At(a - back); t && Registers(t) == 4)
+                return true;
+        return false;
+    }
+
+private:
+    const CModbusSlaveTable& m_table;
+    int m_area;
+};
+
+// Two registers (DWord, Long, Float): T0 and T1 are the tags at a and a + 1.
+int TwoRegisterStep(const CAreaView& view, int a)
+{
+    if (const CTagItem* t1 = view.At(a + 1))
+        return a + (CAreaView::Registers(t1) == 2 ? 3 : CAreaView::IsDouble(t1) ? 5 : 2);
+    if (const CTagItem* t0 = view.At(a))
+        return a + (CAreaView::IsOneRegister(t0) ? 1 : CAreaView::IsDouble(t0) ? 4 : 2);
+    if (view.CoveredByEarlier(a))
+        return a + 2;
+    return 0;
+}
+
+// Four registers (Double): T0 to T3 are the tags at a to a + 3, examined from T3 down.
+int FourRegisterStep(const CAreaView& view, int a)
+{
+    using V = CAreaView;
+    if (const CTagItem* t3 = view.At(a + 3))
+        return a + (V::Registers(t3) == 2 ? 5 : V::IsDouble(t3) ? 7 : 4);
+    if (const CTagItem* t2 = view.At(a + 2))
+        return a + (V::IsOneRegister(t2) ? 3 : V::Registers(t2) == 2 ? 4 : V::IsDouble(t2) ? 6 : 4);
+    if (const CTagItem* t1 = view.At(a + 1))
+        return a + (V::IsOneRegister(t1) ? 2 : V::Registers(t1) == 2 ? 3 : V::IsDouble(t1) ? 5 : 4);
+    if (const CTagItem* t0 = view.At(a))
+        return a + (V::IsOneRegister(t0) ? 1 : V::Registers(t0) == 2 ? 2 : 4);
+    if (view.CoveredByEarlier(a))
+        return a + 4;
+    return 0;
+}
+
+// The first free run of the tag's registers (every registered tag's whole run taken, the tag
+// itself excepted).
+bool SearchFreeRun(CModbusSlaveTable& table, CTagItem& tag, int count)
+{
+    return PlaceBySearch(table, tag, [&](int start) { return table.FindFreeRun(tag.ModbusType, count, start, &tag); });
+}
+
+// The stepped search of a register area for a tag of `count` registers (2 or 4).
+bool SearchBySteps(CModbusSlaveTable& table, CTagItem& tag, int count)
+{
+    return PlaceBySearch(table, tag, [&](int start) {
+        tag.Unregister();  // the tag does not stand in its own way
+        const CAreaView view(table, tag.ModbusType);
+        if (count == 2)
+            return SearchBySteps(start, kModbusAreaSize - 1, [&](int a) { return TwoRegisterStep(view, a); });
+        return SearchBySteps(start, kModbusAreaSize - 3, [&](int a) { return FourRegisterStep(view, a); });
+    });
 }
 
 bool HoldsItself(const CModbusSlaveTable& table, const CTagItem& tag)
 {
     return table.GetTagHandle(tag.ModbusType, tag.ModbusAddr) == &tag;
+}
+
+// The tag holds its slot, or another tag holds it (a duplicate): either way its registers are
+// where it says; false for a tag left out of the table.
+bool StandsWhereStored(const CModbusSlaveTable& table, const CTagItem& tag)
+{
+    return table.GetTagHandle(tag.ModbusType, tag.ModbusAddr) != nullptr;
 }
 
 // Registers the tag at its stored address when that slot is free, else reports the tag that
@@ -83,7 +200,10 @@ bool PlaceForCheck(CModbusSlaveTable& table, CTagItem& tag)
                                          {tag.GetFullName(), holder->GetFullName(), IntToText(tag.ModbusAddr)}));
         return false;
     }
-    return tag.RegisterModbusAddress(table);
+    // A tag that its register area does not link (None, String, Time) stays out of the table
+    // when it does not fit where it is stored; that is no conflict.
+    const bool unlinkedKind = (tag.ModbusType == 2 || tag.ModbusType == 3) && !HasRegisterSearch(tag.DataType);
+    return tag.RegisterModbusAddress(table) || unlinkedKind;
 }
 
 // Reports every tag registered at one of the tag's further registers. False when there is one.
@@ -124,10 +244,11 @@ bool CTagItem::LinkBitAddress(CModbusSlaveTable& table)
 
 bool CTagItem::LinkRegisterAddress(CModbusSlaveTable& table)
 {
-    if (DataType >= DATATYPE_BOOLEAN && DataType <= DATATYPE_DOUBLE)
-        return SearchFreeRun(table, *this, GetRegisterCount());
-    Unregister();
-    LogFailedToPlace(*this);
+    if (IsOneRegisterType(DataType))
+        return SearchFreeRun(table, *this, 1);
+    if (HasRegisterSearch(DataType))
+        return SearchBySteps(table, *this, GetRegisterCount());
+    Unregister();  // no link: the tag keeps its address, unregistered
     return false;
 }
 
@@ -152,11 +273,12 @@ bool CTagItem::RegisterModbusAddress(CModbusSlaveTable& table)
 
 bool CTagItem::LinkModbusAddress(CModbusSlaveTable& table)
 {
-    if (!PlaceForCheck(table, *this))
-        return false;
+    const bool placed = PlaceForCheck(table, *this);
+    if (!StandsWhereStored(table, *this))
+        return placed;  // out of the table: nothing can overlap it
     const bool after = ReportOverlapsAfter(table, *this);
     const bool before = ReportOverlapsBefore(table, *this);
-    return after && before;
+    return placed && after && before;
 }
 
 int GetHighestRegister(const CModbusSlaveTable& table, int area)
@@ -185,19 +307,30 @@ bool LinkModbusRegisters(const CNodeList& drivers, const CDevice* internalTags, 
         for (const auto& tag : internalTags->GetTags())
             tags.push_back(tag.get());
 
-    // First every tag takes its place, so that the overlap test sees all of them; each overlap
-    // is then reported once, by the lower of the two tags.
+    // First every tag whose register is free takes it, so that the overlap test sees all of
+    // them and each overlap is reported once, by the lower of the two tags. Then tag by tag: a
+    // duplicate, then the tags its further registers meet.
     bool ok = true;
     summary.SaveHistory = 0;
-    for (CTagItem* tag : tags) {
-        if (!PlaceForCheck(table, *tag))
-            ok = false;
-        if (tag->SaveToHistory > 0)
+    std::vector<bool> failed(tags.size(), false);
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        CTagItem& tag = *tags[i];
+        if (!table.GetTagHandle(tag.ModbusType, tag.ModbusAddr) || HoldsItself(table, tag))
+            failed[i] = !PlaceForCheck(table, tag);
+        if (tag.SaveToHistory > 0)
             summary.SaveHistory = 1;
     }
-    for (const CTagItem* tag : tags)
-        if (HoldsItself(table, *tag) && !ReportOverlapsAfter(table, *tag))
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        CTagItem& tag = *tags[i];
+        if (failed[i]) {
             ok = false;
+            continue;
+        }
+        if (!HoldsItself(table, tag) && !PlaceForCheck(table, tag))
+            ok = false;  // a duplicate, reported
+        if (StandsWhereStored(table, tag) && !ReportOverlapsAfter(table, tag))
+            ok = false;
+    }
 
     summary.Beep = !ok && !drivers.IsEmpty();
     if (ok)

@@ -3,6 +3,8 @@
 
 #include "model/OwningList.h"
 
+#include "model/UniqueName.h"
+
 class CTreeNode;
 
 // The record's name, as the child lists compare it.

@@ -49,11 +49,16 @@ public:
                 return item.get();
         return nullptr;
     }
-    // Makes the name unique among the records (MakeUniqueText with FindByName); false, with the
-    // name unchanged, when no name of at most 32 units can be made.
-    bool MakeUniqueName(std::string& name) const
+    // Makes the name unique among the records (MakeUniqueText against their names); false, with
+    // the name unchanged, when no name of at most 32 units can be made.
+    bool MakeUniqueName(std::string& name) const { return TakenNames().Claim(name); }
+    // The records' names, for making many names unique among them.
+    CUniqueNames TakenNames() const
     {
-        return MakeUniqueText(name, [this](std::string_view candidate) { return FindByName(candidate) != nullptr; });
+        CUniqueNames names;
+        for (const auto& item : m_items)
+            names.Add(NameOf(*item));
+        return names;
     }
     // Takes the record out of the list and hands it over; null when it is not in the list.
     std::unique_ptr<T> Take(const T* item)

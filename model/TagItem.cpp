@@ -23,6 +23,11 @@ std::string CTagItem::GetFullName() const
     return m_pParent->GetPath() + ItemID;
 }
 
+std::string CTagItem::GetPathAndName() const
+{
+    return m_pParent ? m_pParent->GetPath() + ItemID : ItemID;
+}
+
 void CTagItem::SetValue(std::string value, std::uint16_t quality, std::string timestamp)
 {
     std::lock_guard lock(m_lock);

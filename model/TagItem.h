@@ -5,6 +5,7 @@
 // rows of the tag lists in TagRowsCsv.cpp and TagRowsExcel.cpp.
 #pragma once
 
+#include "model/Flag32.h"
 #include "model/TagScaling.h"
 
 #include <cstdint>
@@ -31,19 +32,20 @@ public:
     CTagItem(const CTagItem&) = delete;
     CTagItem& operator=(const CTagItem&) = delete;
 
-    bool Digital = false;            // the register type is a bit type
-    bool Writable = false;           // the register may be written
+    // The 32-bit flags keep the number they were read with (Flag32.h).
+    CFlag32 Digital;                 // the register type is a bit type
+    CFlag32 Writable;                // the register may be written
     std::string ItemID;              // the name; unique in its list without regard to case; no "."
     int RegisterID = 0;              // the driver's register type id
     std::string RegisterName;        // the driver's register type name
     std::string Address;             // the register address in the field device
-    bool EnableSubAddr = false;      // one bit of the register is used
+    CFlag32 EnableSubAddr;           // one bit of the register is used
     std::uint16_t SubAddress = 0;    // that bit's number
     int ModbusType = 0;              // Modbus area code 0..3
     int ModbusAddr = 0;              // Modbus register address, 1..1024 when linked
     int DataType = 1;                // data type code (DataTypes.h)
     std::string Description;
-    bool EnableScaling = false;
+    CFlag32 EnableScaling;
     CTagScaling Scaling;
     int SaveToHistory = 0;           // 0 no history, else the history period code
 
@@ -54,6 +56,9 @@ public:
     // The dotted item name: the owner's path followed by the name; a status tag's and an internal
     // variable's name stand alone, and so does the name of a tag without an owner.
     std::string GetFullName() const;
+    // The owner's dotted path followed by the name (the name alone without an owner), whatever
+    // the owner: how the link searches' messages and the CSV rows name a tag.
+    std::string GetPathAndName() const;
 
     // Live value, under the tag's lock (any thread).
     void SetValue(std::string value, std::uint16_t quality, std::string timestamp);
@@ -94,8 +99,10 @@ public:
     // upward, then from 1 up to it; registers the tag there and logs an adjusted address. False
     // when the area is full or outside 0..3 (logged; the tag is left unregistered).
     bool LinkBitAddress(CModbusSlaveTable& table);
-    // The same search for the data types that have one in register areas (Boolean to Double);
-    // false, logged and unregistered, for the others.
+    // The searches of the register areas by data type: Boolean to Short as LinkBitAddress,
+    // DWord, Long and Float two registers, Double four, each stepping over the tags it meets by
+    // fixed steps. Other data types are not linked: false, unregistered, the address unchanged,
+    // no message.
     bool LinkRegisterAddress(CModbusSlaveTable& table);
     // LinkBitAddress for areas 0 and 1, LinkRegisterAddress for 2 and 3; false (logged) for
     // other area codes.
@@ -105,8 +112,8 @@ public:
     // search. The one road for readers that bring a stored address. False when not registered.
     bool RegisterModbusAddress(CModbusSlaveTable& table);
     // Checks the tag: registers it when its slot is free, reports a duplicate when another tag
-    // holds the slot and an overlap with any tag whose registers meet its own. False on any of
-    // these or when the tag could not be placed.
+    // holds the slot and then an overlap with any tag whose registers meet its own. False on any
+    // of these or when the tag could not be placed.
     bool LinkModbusAddress(CModbusSlaveTable& table);
     // Leaves the slave table; only the slot that holds this tag is emptied.
     void Unregister();

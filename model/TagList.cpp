@@ -7,3 +7,9 @@ CTagItem* CTagList::FindByRegister(int registerId, std::string_view address) con
             return tag.get();
     return nullptr;
 }
+
+void CTagList::NoteAddresses(CUniqueAddresses& addresses) const
+{
+    for (const auto& tag : m_items)
+        addresses[tag->RegisterID].Add(tag->Address);
+}

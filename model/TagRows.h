@@ -43,9 +43,10 @@ struct CTagImport {
 // holds a comma, a double quote, a CR or a LF.
 std::string CsvField(std::string_view text);
 // Cuts CSV text (UTF-8, without the header) into rows of fields: fields split at every comma;
-// a field that begins with a double quote runs to the closing quote ("" inside is one quote)
-// and may hold commas and line breaks. Rows end at LF or CR LF; a last row without a line end
-// is kept; nothing after a final line end makes no row.
+// a field that begins with a double quote and whose first lone quote ("" inside is one quote)
+// stands directly before a comma, a line end or the end of the text is quoted and may hold
+// commas and line breaks; any other field is read as written, quotes included. Rows end at LF
+// or CR LF; a last row without a line end is kept; nothing after a final line end makes no row.
 std::vector<CStringFields> SplitCsvRows(std::string_view text);
 
 // The header line and one row per tag (row numbers from 1), each ended by CR LF, as UTF-8.

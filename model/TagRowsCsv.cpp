@@ -13,6 +13,7 @@
 #include "platform/CodePage.h"
 #include "platform/TextUtil.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -26,12 +27,6 @@ std::string GeneralText(double value)
     char buffer[64];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     return ec == std::errc() ? std::string(buffer, end) : std::string();
-}
-
-// The owner's dotted path followed by the name.
-std::string OwnerPathAndName(const CTagItem& tag)
-{
-    return tag.GetParent() ? tag.GetParent()->GetPath() + tag.ItemID : tag.ItemID;
 }
 
 // Mask bits that the data type cannot hold are corrected (with IDS_MASKBIT_OVERFLOW when clipped).
@@ -103,8 +98,70 @@ std::string CsvField(std::string_view text)
     return quoted;
 }
 
+namespace {
+
+// Where the quoted fields of a CSV text close. A field that opens with a double quote is quoted
+// when its first lone quote (one not doubled) stands directly before a separator, a line end or
+// the end of the text. The runs of quotes are listed once, so that finding the close of every
+// field stays linear even when many fields open and never close.
+class CQuoteRuns {
+public:
+    explicit CQuoteRuns(std::string_view text) : m_text(text)
+    {
+        for (std::size_t i = 0; i < text.size();) {
+            if (text[i] != '"') {
+                ++i;
+                continue;
+            }
+            const std::size_t begin = i;
+            while (i < text.size() && text[i] == '"')
+                ++i;
+            m_runs.push_back({begin, i - begin});
+        }
+        m_nextOdd.assign(m_runs.size() + 1, kNone);
+        for (std::size_t r = m_runs.size(); r-- > 0;)
+            m_nextOdd[r] = m_runs[r].length % 2 == 1 ? r : m_nextOdd[r + 1];
+    }
+
+    // The index of the closing quote of the field whose opening quote is at `open` (a field's
+    // first character); npos when the field is not a well-formed quoted field.
+    std::size_t CloseOf(std::size_t open) const
+    {
+        const auto run = std::lower_bound(m_runs.begin(), m_runs.end(), open,
+                                          [](const Run& r, std::size_t at) { return r.begin < at; });
+        if (run == m_runs.end() || run->begin != open)
+            return std::string_view::npos;
+        const auto index = static_cast<std::size_t>(run - m_runs.begin());
+        std::size_t lone = std::string_view::npos;
+        if ((run->length - 1) % 2 == 1)
+            lone = run->begin + run->length - 1;  // the rest of the opening run ends in a lone quote
+        else if (const std::size_t odd = m_nextOdd[index + 1]; odd != kNone)
+            lone = m_runs[odd].begin + m_runs[odd].length - 1;
+        if (lone == std::string_view::npos)
+            return lone;
+        const std::string_view after = m_text.substr(lone + 1);
+        if (after.empty() || after[0] == ',' || after[0] == '\n' || after.starts_with("\r\n"))
+            return lone;
+        return std::string_view::npos;
+    }
+
+private:
+    struct Run {
+        std::size_t begin;
+        std::size_t length;
+    };
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    std::string_view m_text;
+    std::vector<Run> m_runs;
+    std::vector<std::size_t> m_nextOdd;  // for each run, the first run from it on of odd length
+};
+
+} // namespace
+
 std::vector<CStringFields> SplitCsvRows(std::string_view text)
 {
+    const CQuoteRuns quotes(text);
     std::vector<CStringFields> rows;
     CStringFields row;
     std::string field;
@@ -124,24 +181,17 @@ std::vector<CStringFields> SplitCsvRows(std::string_view text)
     while (i < text.size()) {
         const char c = text[i];
         if (atFieldStart && c == '"') {
-            // A quoted field: up to the closing quote; what follows it up to the next separator
-            // is kept as it stands.
-            rowOpen = true;
-            ++i;
-            while (i < text.size()) {
-                if (text[i] == '"') {
-                    if (i + 1 < text.size() && text[i + 1] == '"') {
-                        field += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
+            if (const std::size_t close = quotes.CloseOf(i); close != std::string_view::npos) {
+                rowOpen = true;
+                for (std::size_t q = i + 1; q < close; ++q) {
+                    field += text[q];
+                    if (text[q] == '"')
+                        ++q;  // the second of a doubled quote
                 }
-                field += text[i++];
+                i = close + 1;
+                atFieldStart = false;
+                continue;
             }
-            atFieldStart = false;
-            continue;
         }
         atFieldStart = false;
         if (c == ',') {
@@ -177,12 +227,12 @@ void CTagItem::WriteCsvLine(int rowNumber, std::string& out) const
     for (long long number : {ModbusType, ModbusAddr})
         out.append(",").append(IntToText(number));
     out.append(",").append(CsvField(Description));
-    for (long long number : {EnableSubAddr ? 1 : 0, static_cast<int>(SubAddress), EnableScaling ? 1 : 0})
+    for (long long number : {EnableSubAddr.Value(), static_cast<int>(SubAddress), EnableScaling.Value()})
         out.append(",").append(IntToText(number));
     for (double number : {Scaling.MinRawRange, Scaling.MaxRawRange, Scaling.MinEngRange, Scaling.MaxEngRange})
         out.append(",").append(GeneralText(number));
     out.append(",").append(IntToText(SaveToHistory));
-    out.append(",").append(CsvField(OwnerPathAndName(*this)));
+    out.append(",").append(CsvField(GetPathAndName()));
     out += "\r\n";
 }
 
@@ -197,10 +247,10 @@ bool CTagItem::ReadCsvRow(int& field, const CStringFields& fields)
     ModbusType = fields.GetInt(field++);
     ModbusAddr = fields.GetInt(field++);
     Description = fields.GetString(field++);
-    EnableSubAddr = fields.GetInt(field++) != 0;
+    EnableSubAddr = CFlag32(fields.GetInt(field++));
     SubAddress = fields.GetShort(field++);
     CheckMaskBit(*this);
-    EnableScaling = fields.GetInt(field++) != 0;
+    EnableScaling = CFlag32(fields.GetInt(field++));
     CheckScaling(*this);
     Scaling.MinRawRange = fields.GetDouble(field++);
     Scaling.MaxRawRange = fields.GetDouble(field++);
@@ -218,13 +268,16 @@ CTagImport CGroup::ImportCsv(std::string_view fileBytes, CModbusSlaveTable& tabl
     std::string_view header = std::string_view(text).substr(0, headerEnd);
     if (header.ends_with('\r'))
         header.remove_suffix(1);
-    if (text.empty() || !EqualsNoCase(header, kTagCsvHeader)) {
+    // Without a line end there is no header line, so nothing is read.
+    if (text.empty() || headerEnd == std::string::npos || !EqualsNoCase(header, kTagCsvHeader)) {
         CTagImport refused;
-        refused.m_result = Result::Failure(text.empty() ? "the file is empty" : "the first line is not the tag list header");
+        refused.m_result = Result::Failure(text.empty()                   ? "the file is empty"
+                                           : headerEnd == std::string::npos ? "the file has no line end"
+                                                                            : "the first line is not the tag list header");
         return refused;
     }
     CTagRowImporter importer(*this, table);
-    const std::string_view rows = headerEnd == std::string::npos ? std::string_view() : std::string_view(text).substr(headerEnd + 1);
+    const std::string_view rows = std::string_view(text).substr(headerEnd + 1);
     for (const CStringFields& fields : SplitCsvRows(rows)) {
         CTagItem* tag = importer.TagForName(fields.GetString(1));
         if (!tag)

@@ -40,6 +40,26 @@ int CompareNoCase(std::string_view a, std::string_view b)
     return 0;
 }
 
+std::string NoCaseKey(std::string_view name)
+{
+    std::string key;
+    key.reserve(name.size());
+    int32_t i = 0;
+    const auto n = static_cast<int32_t>(name.size());
+    while (i < n) {
+        const UChar32 c = NextFolded(name, i);
+        if (c < 0x80) {
+            key += static_cast<char>(c);
+        } else {
+            // Three bytes cover every folded code point and the stand-ins of invalid bytes.
+            key += static_cast<char>(0x80 | ((c >> 14) & 0x7F));
+            key += static_cast<char>(0x80 | ((c >> 7) & 0x7F));
+            key += static_cast<char>(0x80 | (c & 0x7F));
+        }
+    }
+    return key;
+}
+
 std::string FormatText(std::string_view format, const std::vector<std::string>& args)
 {
     std::string out;

@@ -94,9 +94,14 @@ struct CRecord {
 
 // The body of a record and of the CONTINUE records after it, read as one sequence of bytes.
 // Characters of a string that go on in the next segment are preceded there by a new flag byte.
+// The segments are walked once: what remains is kept as a count, never summed again.
 class CSegmentCursor {
 public:
-    void Add(const CRecord& record) { m_segments.push_back(record); }
+    void Add(const CRecord& record)
+    {
+        m_segments.push_back(record);
+        m_total += record.m_size;
+    }
 
     unsigned U8() { return ReadFixed<1>(GetU8); }
     unsigned U16() { return ReadFixed<2>(GetU16); }
@@ -132,8 +137,7 @@ public:
             if (LeftInSegment() == 0) {
                 if (m_segment + 1 >= m_segments.size())
                     Fail(Where(), "string runs past the end of the record");
-                ++m_segment;
-                m_pos = 0;
+                NextSegment();
                 high = U8() & 0x01;
                 continue;
             }
@@ -150,24 +154,22 @@ public:
         return ToUtf8(wide);
     }
 
-    std::uint64_t Remaining() const
-    {
-        std::uint64_t left = LeftInSegment();
-        for (std::size_t i = m_segment + 1; i < m_segments.size(); ++i)
-            left += m_segments[i].m_size;
-        return left;
-    }
+    std::uint64_t Remaining() const { return m_total - m_before - m_pos; }
     std::size_t Where() const { return m_segments.empty() ? 0 : Segment().m_offset + 4 + m_pos; }
 
 private:
     const CRecord& Segment() const { return m_segments[m_segment]; }
     std::size_t LeftInSegment() const { return m_segments.empty() ? 0 : Segment().m_size - m_pos; }
+    void NextSegment()
+    {
+        m_before += Segment().m_size;
+        ++m_segment;
+        m_pos = 0;
+    }
     void NextIfAtEnd()
     {
-        while (LeftInSegment() == 0 && m_segment + 1 < m_segments.size()) {
-            ++m_segment;
-            m_pos = 0;
-        }
+        while (LeftInSegment() == 0 && m_segment + 1 < m_segments.size())
+            NextSegment();
     }
     template <std::size_t N, typename Get>
     std::uint32_t ReadFixed(Get get)
@@ -185,6 +187,8 @@ private:
     std::vector<CRecord> m_segments;
     std::size_t m_segment = 0;
     std::size_t m_pos = 0;
+    std::uint64_t m_total = 0;   // bytes of all segments
+    std::uint64_t m_before = 0;  // bytes of the segments before the current one
 };
 
 double DecodeRk(std::uint32_t rk)

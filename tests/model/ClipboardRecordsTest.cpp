@@ -115,6 +115,20 @@ TEST(ClipboardRecords, TagRecordAndItemBlockHaveTheirExactBytes)
         "00000000 00000000 00000000");
     expected.insert(expected.end(), second.begin(), second.end());
     EXPECT_EQ(SaveTagsBlock(tags), expected);
+
+    // The flags travel as the numbers the tag holds.
+    CTagItem flagged;
+    flagged.Writable = CFlag32(-1);
+    flagged.EnableSubAddr = CFlag32(3);
+    CByteWriter flaggedOut;
+    flagged.WriteBinary(flaggedOut);
+    CByteReader in(flaggedOut.Bytes());
+    CTagItem read;
+    ASSERT_TRUE(read.ReadBinary(in));
+    EXPECT_EQ(read.Writable.Value(), -1);
+    EXPECT_EQ(read.EnableSubAddr.Value(), 3);
+    EXPECT_TRUE(read.Writable);
+    EXPECT_FALSE(read.Digital);
 }
 
 // A device with own tags, two groups and spans away from the defaults.

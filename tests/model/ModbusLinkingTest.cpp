@@ -85,6 +85,19 @@ TEST(ModbusLinking, SearchesFromTheWantedAddress)
         {"string fits exactly at the end", 0, DATATYPE_STRING, 897, {}, 897},
         {"string too long for its place", 0, DATATYPE_STRING, 898, {}, 1},
         {"outside the area starts at 1", 3, DATATYPE_WORD, 5000, {{1, DATATYPE_WORD}}, 2},
+        // The two- and four-register searches step over what they meet by fixed steps.
+        {"dword beside a dword below", 3, DATATYPE_DWORD, 10, {{9, DATATYPE_DWORD}}, 12},
+        {"double beside a dword below", 3, DATATYPE_DOUBLE, 10, {{9, DATATYPE_DWORD}}, 14},
+        {"double beside a double below", 2, DATATYPE_DOUBLE, 10, {{8, DATATYPE_DOUBLE}}, 14},
+        {"dword refused by a double above", 3, DATATYPE_DWORD, 10, {{11, DATATYPE_DOUBLE}}, 15},
+        {"dword on a word", 3, DATATYPE_FLOAT, 10, {{10, DATATYPE_WORD}}, 11},
+        {"dword on a time", 3, DATATYPE_LONG, 10, {{10, DATATYPE_TIME}}, 12},
+        {"double refused by a word at its third register", 3, DATATYPE_DOUBLE, 10, {{12, DATATYPE_WORD}}, 13},
+        {"double refused by a float at its third register", 3, DATATYPE_DOUBLE, 10, {{12, DATATYPE_FLOAT}}, 14},
+        {"double refused by a double at its last register", 3, DATATYPE_DOUBLE, 10, {{13, DATATYPE_DOUBLE}}, 17},
+        {"double on a dword", 3, DATATYPE_DOUBLE, 10, {{10, DATATYPE_DWORD}}, 12},
+        {"dword at the last pair", 3, DATATYPE_DWORD, 1023, {}, 1023},
+        {"dword at 1024 wraps to 1", 3, DATATYPE_DWORD, 1024, {}, 1},
         {"register area has no search for String", 3, DATATYPE_STRING, 1, {}, 0},
         {"register area has no search for Time", 2, DATATYPE_TIME, 1, {}, 0},
         {"no area 4", 4, DATATYPE_WORD, 1, {}, 0},
@@ -134,6 +147,60 @@ TEST(ModbusLinking, MessagesOfTheSearch)
     EXPECT_FALSE(full.IsRegistered());
     EXPECT_EQ(sink.Errors(), std::vector<std::string>{"Modbus register 3X(Input Register) is full, failed to link 'F'!"});
     EXPECT_EQ(GetHighestRegister(table, 2), 1024);
+}
+
+TEST(ModbusLinking, RegisterAreasLeaveNoneStringAndTimeUnlinkedSilently)
+{
+    RecordingSink sink;
+    CModbusSlaveTable table;
+    for (int area : {2, 3})
+        for (int type : {int(DATATYPE_NONE), int(DATATYPE_STRING), int(DATATYPE_TIME), 12}) {
+            CTagItem tag;
+            tag.ItemID = "T";
+            tag.ModbusType = area;
+            tag.ModbusAddr = 5000;
+            tag.DataType = type;
+            EXPECT_FALSE(tag.LinkRegisterAddress(table)) << area << " " << type;
+            EXPECT_FALSE(tag.IsRegistered());
+            EXPECT_EQ(tag.ModbusAddr, 5000);
+        }
+    EXPECT_EQ(sink.Errors(), std::vector<std::string>{});
+
+    // The project check registers such a tag where it is stored when it fits there, and passes
+    // over one that does not, without a message.
+    Project p;
+    CTagItem* fits = p.Add(p.group, "Fits", 3, 5, DATATYPE_STRING);
+    CTagItem* beyond = p.Add(p.group, "Beyond", 3, 1000, DATATYPE_STRING);
+    CTagItem* time = p.Add(p.device, "Time", 2, 0, DATATYPE_TIME);
+    CModbusLinkSummary summary;
+    EXPECT_TRUE(LinkModbusRegisters(p.drivers, nullptr, table, summary));
+    EXPECT_EQ(sink.Errors(), std::vector<std::string>{});
+    EXPECT_EQ(table.GetTagHandle(3, 5), fits);
+    EXPECT_FALSE(beyond->IsRegistered());
+    EXPECT_EQ(beyond->ModbusAddr, 1000);
+    EXPECT_FALSE(time->IsRegistered());
+    EXPECT_TRUE(sink.Contains("Succeed to link Modbus Register!"));
+}
+
+TEST(ModbusLinking, SearchMessagesNameTheOwnersPathAndTheName)
+{
+    RecordingSink sink;
+    CModbusSlaveTable table;
+    Project p;
+    p.device->EnsureCommStatusTag(table);
+    CTagItem* variable = p.Add(&p.internals, "V", 2, 0, DATATYPE_WORD);
+    variable->LinkRegisterAddress(table);
+    CTagItem* full = p.Add(p.group, "F", 2, 0, DATATYPE_WORD);
+    Placed placed;
+    for (int a = 1; a <= 1024; ++a)
+        if (!table.GetTagHandle(2, a))
+            placed.At(table, 2, a, DATATYPE_WORD);
+    full->LinkRegisterAddress(table);
+    EXPECT_EQ(sink.Errors(), (std::vector<std::string>{
+                                 "'Drv.Ch.Dev.CommStatus'modbus register type 1X(Input Status) address adjust to 1.",
+                                 "'.V'modbus register type 3X(Input Register) address adjust to 1.",
+                                 "Modbus register 3X(Input Register) is full, failed to link 'Drv.Ch.Dev.Grp.F'!"}));
+    EXPECT_EQ(p.device->GetCommStatusTag()->ItemID, "$.Drv.Ch.Dev.CommStatus");
 }
 
 TEST(ModbusLinking, DirectRegistrationChecksAreaAndRange)
@@ -243,9 +310,19 @@ TEST(ModbusLinking, ProjectCheckReportsDuplicatesOverlapsAndUnplacedTags)
              ASSERT_TRUE(p.device->SetCommStatusTag(std::move(status))->RegisterModbusAddress(table));
          },
          {"Between Drv.Ch.Dev.Grp.A with $.Drv.Ch.Dev.CommStatus modbus register address 1 is duplicate!"}},
-        {"a string in a register area",
-         [](Project& p, CModbusSlaveTable&) { p.Add(p.group, "S", 3, 1000, DATATYPE_STRING); },
-         {"Modbus register 4X(Holding Register) is full, failed to link 'Drv.Ch.Dev.Grp.S'!"}},
+        {"tag by tag, a duplicate and then its overlaps",
+         [](Project& p, CModbusSlaveTable&) {
+             p.Add(p.device, "A", 3, 5, DATATYPE_WORD);
+             p.Add(p.device, "D", 3, 20, DATATYPE_WORD);
+             p.Add(p.group, "B", 3, 5, DATATYPE_DOUBLE);
+             p.Add(p.group, "C", 3, 7, DATATYPE_WORD);
+             p.Add(p.group, "E", 3, 20, DATATYPE_DWORD);
+             p.Add(p.group, "F", 3, 21, DATATYPE_WORD);
+         },
+         {"Between Drv.Ch.Dev.Grp.B with Drv.Ch.Dev.A modbus register address 5 is duplicate!",
+          "Between Drv.Ch.Dev.Grp.B with Drv.Ch.Dev.Grp.C modbus register address 7 is overlapping!",
+          "Between Drv.Ch.Dev.Grp.E with Drv.Ch.Dev.D modbus register address 20 is duplicate!",
+          "Between Drv.Ch.Dev.Grp.E with Drv.Ch.Dev.Grp.F modbus register address 21 is overlapping!"}},
         {"an area code outside 0..3",
          [](Project& p, CModbusSlaveTable&) { p.Add(p.group, "X", 9, 1, DATATYPE_WORD); },
          {"Modbus register 9 is full, failed to link 'Drv.Ch.Dev.Grp.X'!"}},

@@ -146,6 +146,30 @@ TEST_F(ProjectReading, TagsAreLinkedAndMovedWhenTheirAddressIsTaken)
     EXPECT_EQ(channel->GetDeviceCount(), 2u);
 }
 
+TEST_F(ProjectReading, TagFlagsKeepTheNumbersTheyWereReadWith)
+{
+    Open("<VMP><Vars>" +
+         TagElement("V", 2, 3, 7, " EnableSubAddr=\"2\" Writable=\"-1\" Digital=\"-1\" EnableScaling=\"7\"") +
+         TagElement("W", 2, 3, 8, " Writable=\"0\" Digital=\"1\"") + "</Vars></VMP>");
+    const CTagItem* v = m_doc.FindItem("V");
+    const CTagItem* w = m_doc.FindItem("W");
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(v->Writable);
+    EXPECT_TRUE(v->EnableScaling);
+    EXPECT_FALSE(w->Writable);
+    EXPECT_EQ(v->Writable.Value(), -1);
+    EXPECT_EQ(v->EnableSubAddr.Value(), 2);
+
+    const std::string path = m_dir.File("saved.vmp");
+    ASSERT_TRUE(m_doc.OnSaveDocument(path));
+    const std::string saved = ReadBytes(path);
+    EXPECT_NE(saved.find(" EnableSubAddr=\"2\" SubAddress=\"0\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find(" Writable=\"-1\" Digital=\"-1\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find(" EnableScaling=\"7\""), std::string::npos) << saved;
+    EXPECT_NE(saved.find(" Writable=\"0\" Digital=\"1\""), std::string::npos) << saved;
+}
+
 TEST_F(ProjectReading, MalformedNumbersReadAsZeroAndMissingScriptGivesTheDefault)
 {
     Open("<VMP ShowASCII=\"x1\" UpdateInterval=\" 42ms\" Port=\"-\"><Vars/><script><js></js></script></VMP>");

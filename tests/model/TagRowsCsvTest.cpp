@@ -94,7 +94,7 @@ TEST(TagRowsCsv, HeaderDecidesWhetherAnythingIsRead)
         {"lower case", lower + "\r\n" + row, true, 1},
         {"LF line ends", kHeader + "\n" + row, true, 1},
         {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + kHeader + "\r\n" + row, true, 1},
-        {"header without line end", kHeader, true, 0},
+        {"header without line end", kHeader, false, 0},
         {"extra column", kHeader + ",More\r\n" + row, false, 0},
         {"empty file", "", false, 0},
     };
@@ -247,6 +247,47 @@ TEST(TagRowsCsv, FieldsAreQuotedOnlyWhenTheyMustBe)
     EXPECT_EQ(rows[2][0], "d");
 }
 
+TEST(TagRowsCsv, OnlyWellFormedQuotedFieldsAreReadAsQuoted)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::vector<std::string>> rows;
+    };
+    const Case cases[] = {
+        {"an opening quote that never closes", "1,A,\"abc,d\r\n2,B\r\n3,C\n",
+         {{"1", "A", "\"abc", "d"}, {"2", "B"}, {"3", "C"}}},
+        {"a closing quote followed by text", "a,\"b\"c,d\n", {{"a", "\"b\"c", "d"}}},
+        {"doubled quotes inside", "a,\"b\"\"c\",d\n", {{"a", "b\"c", "d"}}},
+        {"empty quoted field", "a,\"\",b\r\n", {{"a", "", "b"}}},
+        {"a line end inside", "a,\"x\r\ny\",b\r\nc\n", {{"a", "x\r\ny", "b"}, {"c"}}},
+        {"closed at the end of the text", "a,\"x\"", {{"a", "x"}}},
+        {"open at the end of the text", "a,\"x", {{"a", "\"x"}}},
+        {"a later row's quoted field is not the close", "\"abc\n\"def\",x\n", {{"\"abc"}, {"def", "x"}}},
+        {"quote run at the opening", "\"\"\"q\"\"\",z\n", {{"\"q\"", "z"}}},
+        {"quote inside an unquoted field", "ab\"c,\"d\n", {{"ab\"c", "\"d"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<CStringFields> rows = SplitCsvRows(c.text);
+        ASSERT_EQ(rows.size(), c.rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(static_cast<const std::vector<std::string>&>(rows[i]), c.rows[i]) << "row " << i;
+    }
+
+    // A description written as "abc takes nothing of the rows after it.
+    RowsTree tree;
+    CTagImport result = tree.Import("1,A,HR,1,Word,3,1,\"abc\r\n"
+                                          "2,B,HR,2,Word,3,2,plain\r\n"
+                                          "3,C,HR,3,Word,3,3,\"q\"\r\n"
+                                          "4,D,HR,4,Word,3,4,x\r\n");
+    ASSERT_EQ(result.m_added.size(), 4u);
+    EXPECT_EQ(result.m_added[0]->Description, "\"abc");
+    EXPECT_EQ(result.m_added[1]->ItemID, "B");
+    EXPECT_EQ(result.m_added[2]->Description, "q");
+    EXPECT_EQ(result.m_added[3]->ModbusAddr, 4);
+}
+
 } // namespace
 
 namespace {
@@ -273,10 +314,12 @@ TEST(TagRowsCsv, DocumentIsModifiedOnlyWhenRowsWereRead)
     doc.SetModified(false);
 
     const std::string path = TempPath("document.csv");
-    std::ofstream(path, std::ios::binary) << "ID,Name\r\n1,T\r\n";
-    EXPECT_FALSE(ImportTagsCsv(doc, *device, path).m_result.m_ok);
-    EXPECT_FALSE(doc.IsModified());
-    EXPECT_TRUE(hints.m_tags.empty());
+    for (const std::string& refused : {std::string("ID,Name\r\n1,T\r\n"), kHeader}) {
+        std::ofstream(path, std::ios::binary) << refused;
+        EXPECT_FALSE(ImportTagsCsv(doc, *device, path).m_result.m_ok) << refused;
+        EXPECT_FALSE(doc.IsModified()) << refused;
+        EXPECT_TRUE(hints.m_tags.empty()) << refused;
+    }
 
     std::ofstream(path, std::ios::binary) << kHeader << "\r\n1,T,,1,Word,3,4\r\n";
     CTagImport result = ImportTagsCsv(doc, *device, path);

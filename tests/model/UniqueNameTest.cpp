@@ -1,9 +1,11 @@
 #include "model/TagList.h"
 #include "model/UniqueName.h"
+#include "platform/TextUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -78,4 +80,50 @@ TEST(UniqueName, TagListComparesWithoutRegardToCase)
     EXPECT_EQ(name, "tAg3");
     EXPECT_EQ(list.FindByName("TAG1"), list.GetAt(1));
     EXPECT_EQ(list.FindByName("Tag3"), nullptr);
+}
+
+TEST(UniqueName, IndexClaimsWhatTheStepsWouldGive)
+{
+    // Claims in a row against the index give, one by one, what MakeUniqueText gives against the
+    // names claimed before (compared without regard to case).
+    const std::string s32 = std::string(30, 'q') + "77";
+    const std::vector<std::string> pattern = {"Tag", "tag", "Tag5", "TAG10", "", "x9", "Tag1",
+                                              s32, "\xC3\x84rger", "\xC3\xA4RGER", "41", "Tag2147483646"};
+    std::vector<std::string> claimed;
+    CUniqueNames index;
+    for (const char* existing : {"Tag3", "TAG4", "Tag12", "x10"}) {
+        index.Add(existing);
+        claimed.push_back(existing);
+    }
+    for (int round = 0; round < 40; ++round)
+        for (const std::string& wanted : pattern) {
+            std::string expected = wanted;
+            const bool expectedOk = MakeUniqueText(expected, [&](std::string_view n) {
+                for (const std::string& c : claimed)
+                    if (EqualsNoCase(c, n))
+                        return true;
+                return false;
+            });
+            std::string name = wanted;
+            ASSERT_EQ(index.Claim(name), expectedOk) << wanted << " round " << round;
+            ASSERT_EQ(name, expected) << wanted << " round " << round;
+            claimed.push_back(name);
+            EXPECT_TRUE(index.Contains(name));
+        }
+    // The last free counter of a base is found, and then none is left.
+    CUniqueNames full;
+    full.Add("T2147483646");
+    full.Add("T2147483647");
+    std::string name = "T2147483646";
+    EXPECT_FALSE(full.Claim(name));
+    EXPECT_EQ(name, "T2147483646");
+}
+
+TEST(UniqueName, NoCaseKeyAgreesWithTheComparison)
+{
+    const std::vector<std::string> names = {"Tag", "TAG", "tAg", "Tagx", "\xC3\x84", "\xC3\xA4", "\xCE\xA3", "\xCF\x83",
+                                            "\xCF\x82", "\xFF", "\xFE", "", "a\xFF", "A\xFF", "\xF0\x9F\x98\x80"};
+    for (const std::string& a : names)
+        for (const std::string& b : names)
+            EXPECT_EQ(NoCaseKey(a) == NoCaseKey(b), EqualsNoCase(a, b)) << a << " / " << b;
 }

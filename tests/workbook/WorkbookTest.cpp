@@ -305,6 +305,35 @@ TEST(WorkbookReader, ReadsEveryKindOfCellRecord)
     }
 }
 
+TEST(WorkbookReader, StringTableSplitIntoManyContinueRecords)
+{
+    // Every string in a CONTINUE record of its own, one of them split over three more.
+    constexpr unsigned kStrings = 3000;
+    std::string sst = Rec(0x00FC, U32(kStrings) + U32(kStrings));
+    for (unsigned i = 0; i + 1 < kStrings; ++i) {
+        const std::string text = "s" + std::to_string(i);
+        sst += Rec(0x003C, U16(static_cast<unsigned>(text.size())) + "\x00"s + text);
+    }
+    sst += Rec(0x003C, U16(5) + "\x00"s + "ab") + Rec(0x003C, "\x01"s + Utf16(u"c")) + Rec(0x003C, "\x00"s + "de");
+    std::string sheet = Bof(0x0010);
+    for (unsigned i = 0; i < kStrings; ++i)
+        sheet += Rec(0x00FD, Cell(i, 0) + U32(i));
+    sheet += Rec(0x000A, "");
+    const std::string boundSheet = Rec(0x0085, U32(0) + "\x00\x00"s + "\x01\x00"s + "S");
+    const std::size_t globalsSize = Bof(5).size() + boundSheet.size() + sst.size() + 4;
+    const std::string globals = Bof(0x0005) +
+                                Rec(0x0085, U32(static_cast<std::uint32_t>(globalsSize)) + "\x00\x00"s + "\x01\x00"s + "S") +
+                                sst + Rec(0x000A, "");
+    CWorkbookReader reader;
+    Result result = reader.OpenStream(globals + sheet);
+    ASSERT_TRUE(result) << result.m_error;
+    ASSERT_EQ(reader.RowCount(0), static_cast<int>(kStrings));
+    EXPECT_EQ(reader.Cell(0, 0, 0).Text(), "s0");
+    EXPECT_EQ(reader.Cell(0, 1234, 0).Text(), "s1234");
+    EXPECT_EQ(reader.Cell(0, kStrings - 2, 0).Text(), "s" + std::to_string(kStrings - 2));
+    EXPECT_EQ(reader.Cell(0, kStrings - 1, 0).Text(), "abcde");
+}
+
 TEST(WorkbookReader, HostileStreamsFailCleanly)
 {
     CWorkbookWriter writer;

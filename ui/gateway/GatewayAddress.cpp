@@ -23,14 +23,14 @@ bool ReadNumber(std::string_view& text, std::size_t maxDigits, unsigned long& va
 
 } // namespace
 
-std::string SGatewayAddress::Host() const
+std::string CGatewayAddress::Host() const
 {
     return IntToText(octets[0]) + "." + IntToText(octets[1]) + "." + IntToText(octets[2]) + "." + IntToText(octets[3]);
 }
 
-std::optional<SGatewayAddress> ParseGatewayAddress(std::string_view text, bool allowPort)
+std::optional<CGatewayAddress> ParseGatewayAddress(std::string_view text, bool allowPort)
 {
-    SGatewayAddress address;
+    CGatewayAddress address;
     for (std::size_t i = 0; i < 4; ++i) {
         if (i > 0) {
             if (text.empty() || text.front() != '.')

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-struct SGatewayAddress {
+struct CGatewayAddress {
     std::array<std::uint8_t, 4> octets{};
     std::optional<std::uint16_t> port;  // ":port" after the address (a stand-in's web service)
 
@@ -19,7 +19,7 @@ struct SGatewayAddress {
 // "a.b.c.d" with each part one to three decimal digits of value 0 to 255, optionally followed by
 // ":port" (1 to 65535) when allowPort; nothing else (no spaces, signs, hex or short forms).
 // Nullopt for any other text.
-std::optional<SGatewayAddress> ParseGatewayAddress(std::string_view text, bool allowPort = true);
+std::optional<CGatewayAddress> ParseGatewayAddress(std::string_view text, bool allowPort = true);
 
 // The refusal of a typed gateway address, as a string id: 121 when it is empty, 61225 when it is
 // not an address as ParseGatewayAddress reads it, 135 when it is multicast (first number 224 to

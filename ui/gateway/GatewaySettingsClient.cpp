@@ -32,7 +32,7 @@ int CSoapGatewaySettingsClient::GetFirmWareInfo(const CGatewayEndpoint& at, std:
     return status;
 }
 
-int CSoapGatewaySettingsClient::SetNetWorkParameter(const CGatewayEndpoint& at, const SNetworkSetting& s)
+int CSoapGatewaySettingsClient::SetNetWorkParameter(const CGatewayEndpoint& at, const CNetworkSetting& s)
 {
     CGatewayCall call(at, "SetNetWorkParameter");
     std::string name = s.name, ip = s.ip, mask = s.mask, gateway = s.gateway, dns = s.primaryDns;
@@ -50,7 +50,7 @@ int CSoapGatewaySettingsClient::SetNetWorkParameter(const CGatewayEndpoint& at, 
     return call.Proxy().SetNetWorkParameter(nullptr, nullptr, &request, response);
 }
 
-int CSoapGatewaySettingsClient::GetSerialPortParameter(const CGatewayEndpoint& at, std::vector<SSerialPortMode>& ports)
+int CSoapGatewaySettingsClient::GetSerialPortParameter(const CGatewayEndpoint& at, std::vector<CSerialPortMode>& ports)
 {
     CGatewayCall call(at, "GetSerialPortParameter");
     _GetSerialPortParameter request;
@@ -66,7 +66,7 @@ int CSoapGatewaySettingsClient::GetSerialPortParameter(const CGatewayEndpoint& a
     return status;
 }
 
-int CSoapGatewaySettingsClient::SetSerialPortParameter(const CGatewayEndpoint& at, const std::vector<SSerialPortMode>& ports)
+int CSoapGatewaySettingsClient::SetSerialPortParameter(const CGatewayEndpoint& at, const std::vector<CSerialPortMode>& ports)
 {
     CGatewayCall call(at, "SetSerialPortParameter");
     std::vector<std::string> names;
@@ -87,18 +87,18 @@ int CSoapGatewaySettingsClient::SetSerialPortParameter(const CGatewayEndpoint& a
     return call.Proxy().SetSerialPortParameter(nullptr, nullptr, &request, response);
 }
 
-int CSoapGatewaySettingsClient::GetSystemTime(const CGatewayEndpoint& at, std::optional<SGatewayClock>& clock)
+int CSoapGatewaySettingsClient::GetSystemTime(const CGatewayEndpoint& at, std::optional<CGatewayClock>& clock)
 {
     CGatewayCall call(at, "GetSystemTime");
     _GetSystemTime request;
     _GetSystemTimeResponse response;
     const int status = call.Proxy().GetSystemTime(nullptr, nullptr, &request, response);
     if (status == SOAP_OK && response.GetSystemTimeResult != nullptr)
-        clock = SGatewayClock{response.GetSystemTimeResult->UpdateInterval, response.GetSystemTimeResult->DateTime};
+        clock = CGatewayClock{response.GetSystemTimeResult->UpdateInterval, response.GetSystemTimeResult->DateTime};
     return status;
 }
 
-int CSoapGatewaySettingsClient::SetSystemTime(const CGatewayEndpoint& at, const SGatewayClock& clock)
+int CSoapGatewaySettingsClient::SetSystemTime(const CGatewayEndpoint& at, const CGatewayClock& clock)
 {
     CGatewayCall call(at, "SetSystemTime");
     _SetSystemTime request;
@@ -108,14 +108,14 @@ int CSoapGatewaySettingsClient::SetSystemTime(const CGatewayEndpoint& at, const 
     return call.Proxy().SetSystemTime(nullptr, nullptr, &request, response);
 }
 
-int CSoapGatewaySettingsClient::GetMemoryInfo(const CGatewayEndpoint& at, std::optional<SMemoryStatus>& memory)
+int CSoapGatewaySettingsClient::GetMemoryInfo(const CGatewayEndpoint& at, std::optional<CMemoryStatus>& memory)
 {
     CGatewayCall call(at, "GetMemoryInfo");
     _GetMemoryInfo request;
     _GetMemoryInfoResponse response;
     const int status = call.Proxy().GetMemoryInfo(nullptr, nullptr, &request, response);
     if (status == SOAP_OK && response.GetMemoryInfoResult != nullptr)
-        memory = SMemoryStatus{response.GetMemoryInfoResult->MemoryLoad, response.GetMemoryInfoResult->TotalPhys,
+        memory = CMemoryStatus{response.GetMemoryInfoResult->MemoryLoad, response.GetMemoryInfoResult->TotalPhys,
                                response.GetMemoryInfoResult->UsedPhys};
     return status;
 }

@@ -11,21 +11,21 @@
 #include <string>
 #include <vector>
 
-struct SNetworkSetting {
+struct CNetworkSetting {
     std::string name, ip, mask, gateway, primaryDns;  // sent as they are; nothing else is sent
 };
 
-struct SSerialPortMode {
+struct CSerialPortMode {
     std::string name;
     int mode = 0;  // 0 RS232, 1 RS485
 };
 
-struct SGatewayClock {
+struct CGatewayClock {
     std::uint32_t updateInterval = 0;  // minutes
     std::time_t dateTime = 0;          // the gateway's wall-clock reading as seconds since 1970
 };
 
-struct SMemoryStatus {
+struct CMemoryStatus {
     std::uint32_t load = 0;       // percent
     std::uint32_t totalBytes = 0;
     std::uint32_t usedBytes = 0;
@@ -39,14 +39,14 @@ public:
     // The firmware name (texts in UTF-8; a record without a name gives an empty name).
     virtual int GetFirmWareInfo(const CGatewayEndpoint& at, std::optional<std::string>& name) = 0;
     // One NetWork entry with the five fields.
-    virtual int SetNetWorkParameter(const CGatewayEndpoint& at, const SNetworkSetting& setting) = 0;
+    virtual int SetNetWorkParameter(const CGatewayEndpoint& at, const CNetworkSetting& setting) = 0;
     // The ports in the gateway's order (none for a reply without a list).
-    virtual int GetSerialPortParameter(const CGatewayEndpoint& at, std::vector<SSerialPortMode>& ports) = 0;
+    virtual int GetSerialPortParameter(const CGatewayEndpoint& at, std::vector<CSerialPortMode>& ports) = 0;
     // One SerialPort list holding the ports in order.
-    virtual int SetSerialPortParameter(const CGatewayEndpoint& at, const std::vector<SSerialPortMode>& ports) = 0;
-    virtual int GetSystemTime(const CGatewayEndpoint& at, std::optional<SGatewayClock>& clock) = 0;
-    virtual int SetSystemTime(const CGatewayEndpoint& at, const SGatewayClock& clock) = 0;
-    virtual int GetMemoryInfo(const CGatewayEndpoint& at, std::optional<SMemoryStatus>& memory) = 0;
+    virtual int SetSerialPortParameter(const CGatewayEndpoint& at, const std::vector<CSerialPortMode>& ports) = 0;
+    virtual int GetSystemTime(const CGatewayEndpoint& at, std::optional<CGatewayClock>& clock) = 0;
+    virtual int SetSystemTime(const CGatewayEndpoint& at, const CGatewayClock& clock) = 0;
+    virtual int GetMemoryInfo(const CGatewayEndpoint& at, std::optional<CMemoryStatus>& memory) = 0;
     // SetCommand with the action and the product identifier as szFirmWare.
     virtual int SetCommand(const CGatewayEndpoint& at, std::uint32_t action, const std::string& firmware) = 0;
 };
@@ -56,12 +56,12 @@ public:
 class CSoapGatewaySettingsClient : public IGatewaySettingsClient {
 public:
     int GetFirmWareInfo(const CGatewayEndpoint& at, std::optional<std::string>& name) override;
-    int SetNetWorkParameter(const CGatewayEndpoint& at, const SNetworkSetting& setting) override;
-    int GetSerialPortParameter(const CGatewayEndpoint& at, std::vector<SSerialPortMode>& ports) override;
-    int SetSerialPortParameter(const CGatewayEndpoint& at, const std::vector<SSerialPortMode>& ports) override;
-    int GetSystemTime(const CGatewayEndpoint& at, std::optional<SGatewayClock>& clock) override;
-    int SetSystemTime(const CGatewayEndpoint& at, const SGatewayClock& clock) override;
-    int GetMemoryInfo(const CGatewayEndpoint& at, std::optional<SMemoryStatus>& memory) override;
+    int SetNetWorkParameter(const CGatewayEndpoint& at, const CNetworkSetting& setting) override;
+    int GetSerialPortParameter(const CGatewayEndpoint& at, std::vector<CSerialPortMode>& ports) override;
+    int SetSerialPortParameter(const CGatewayEndpoint& at, const std::vector<CSerialPortMode>& ports) override;
+    int GetSystemTime(const CGatewayEndpoint& at, std::optional<CGatewayClock>& clock) override;
+    int SetSystemTime(const CGatewayEndpoint& at, const CGatewayClock& clock) override;
+    int GetMemoryInfo(const CGatewayEndpoint& at, std::optional<CMemoryStatus>& memory) override;
     int SetCommand(const CGatewayEndpoint& at, std::uint32_t action, const std::string& firmware) override;
 };
 

@@ -79,7 +79,7 @@ bool CEthernetPageLogic::OnCurrentIpChanged()
 bool CEthernetPageLogic::Setting()
 {
     CWaitCursor wait;
-    const SEthernetFields f = m_fields;
+    const CEthernetFields f = m_fields;
     if (RefuseAddress(CheckGatewayAddress(f.currentIp), f.currentIp))
         return false;
     if (f.newIp.find('.') == std::string::npos) {
@@ -96,12 +96,12 @@ bool CEthernetPageLogic::Setting()
         RefuseAddress(IDS_NOT_AN_IPV4_ADDRESS, f.gateway);
         return false;
     }
-    const SGatewayAddress current = *ParseGatewayAddress(f.currentIp);
+    const CGatewayAddress current = *ParseGatewayAddress(f.currentIp);
     if (current.Host() == f.newIp &&
         UserInterface().Ask(LoadResString(IDS_SURE_TO_RESET_GATEWAY_IP), UiButtons::YesNo) != UiAnswer::Yes)
         return false;
 
-    const SNetworkSetting setting{"NetWork1", f.newIp, f.mask, f.gateway, f.dns};
+    const CNetworkSetting setting{"NetWork1", f.newIp, f.mask, f.gateway, f.dns};
     if (m_client.SetNetWorkParameter(GatewayEndpointAt(f.currentIp), setting) != 0) {
         LogPageOutcome(EVENT_ERROR, IDS_FAILED_TO_SET_PARAMETER, EthernetPageCaption());
         return false;
@@ -151,12 +151,12 @@ void CSerialPageLogic::SetModes(int com1, int com2)
 bool CSerialPageLogic::Refresh()
 {
     CWaitCursor wait;
-    std::vector<SSerialPortMode> ports;
+    std::vector<CSerialPortMode> ports;
     if (m_client.GetSerialPortParameter(ProfileEndpoint(m_profile), ports) != 0) {
         LogPageOutcome(EVENT_ERROR, IDS_FAILED_TO_GET_PARAMETER, SerialPageCaption());
         return false;
     }
-    for (const SSerialPortMode& port : ports) {
+    for (const CSerialPortMode& port : ports) {
         if (EqualsNoCase(port.name, "COM1"))
             m_com1 = ValidMode(port.mode);
         else if (EqualsNoCase(port.name, "COM2"))
@@ -173,7 +173,7 @@ bool CSerialPageLogic::Setting()
         return false;
     }
     CWaitCursor wait;
-    const std::vector<SSerialPortMode> ports = {{"COM1", m_com1}, {"COM2", m_com2}};
+    const std::vector<CSerialPortMode> ports = {{"COM1", m_com1}, {"COM2", m_com2}};
     if (m_client.SetSerialPortParameter(ProfileEndpoint(m_profile), ports) != 0) {
         LogPageOutcome(EVENT_ERROR, IDS_FAILED_TO_SET_PARAMETER, SerialPageCaption());
         return false;
@@ -211,7 +211,7 @@ std::string CTimePageLogic::PcClockText() const
 bool CTimePageLogic::Read()
 {
     CWaitCursor wait;
-    std::optional<SGatewayClock> clock;
+    std::optional<CGatewayClock> clock;
     if (m_client.GetSystemTime(ProfileEndpoint(m_profile), clock) != 0) {
         LogPageOutcome(EVENT_ERROR, IDS_FAILED_TO_GET_PARAMETER, TimePageCaption());
         return false;
@@ -227,7 +227,7 @@ bool CTimePageLogic::Read()
 bool CTimePageLogic::Write()
 {
     CWaitCursor wait;
-    const SGatewayClock clock{m_interval, LocalWallClockSeconds(m_now())};
+    const CGatewayClock clock{m_interval, LocalWallClockSeconds(m_now())};
     if (m_client.SetSystemTime(ProfileEndpoint(m_profile), clock) != 0) {
         LogPageOutcome(EVENT_ERROR, IDS_FAILED_TO_SET_PARAMETER, TimePageCaption());
         return false;
@@ -256,7 +256,7 @@ CSystemPageLogic::CSystemPageLogic(IGatewaySettingsClient& client, CProfile& pro
 bool CSystemPageLogic::ReadMemoryStatus()
 {
     CWaitCursor wait;
-    std::optional<SMemoryStatus> memory;
+    std::optional<CMemoryStatus> memory;
     if (m_client.GetMemoryInfo(ProfileEndpoint(m_profile), memory) != 0) {
         LogPageOutcome(EVENT_ERROR, IDS_FAILED_TO_GET_PARAMETER, SystemPageCaption());
         return false;

@@ -25,7 +25,7 @@ std::string SerialPageCaption();
 std::string TimePageCaption();
 std::string SystemPageCaption();
 
-struct SEthernetFields {
+struct CEthernetFields {
     std::string currentIp, newIp, mask, gateway, dns;
 };
 
@@ -34,7 +34,7 @@ public:
     // The fields start from "Adapter": "IP", "SettingIP", "Mask", "GateWay", "DNS".
     CEthernetPageLogic(IGatewaySettingsClient& client, CProfile& profile);
 
-    SEthernetFields& Fields() { return m_fields; }
+    CEthernetFields& Fields() { return m_fields; }
     // The current address was typed in: true when this first change marks the page modified
     // (which enables Apply).
     bool OnCurrentIpChanged();
@@ -57,7 +57,7 @@ public:
 private:
     IGatewaySettingsClient& m_client;
     CProfile& m_profile;
-    SEthernetFields m_fields;
+    CEthernetFields m_fields;
     bool m_modified = false;
 };
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr std::array<SLanguageRow, 39> kLanguages = {{
+constexpr std::array<CLanguageRow, 39> kLanguages = {{
     {14337, "ar_AE", "ar_AE", "Arabic (U.A.E.)"},
     {1069, "ba_BA", "eu_ES", "Basque"},
     {1026, "bg_BG", "bg_BG", "Bulgarian"},
@@ -68,12 +68,12 @@ std::size_t RowIndex(std::uint16_t langId)
 
 } // namespace
 
-std::span<const SLanguageRow> LanguageTable()
+std::span<const CLanguageRow> LanguageTable()
 {
     return kLanguages;
 }
 
-const SLanguageRow* FindLanguage(std::uint16_t langId)
+const CLanguageRow* FindLanguage(std::uint16_t langId)
 {
     const std::size_t i = RowIndex(langId);
     return i < kLanguages.size() ? &kLanguages[i] : nullptr;
@@ -81,13 +81,13 @@ const SLanguageRow* FindLanguage(std::uint16_t langId)
 
 std::uint16_t LanguageIdOfSystemName(const std::string& canonical)
 {
-    for (const SLanguageRow& row : kLanguages)
+    for (const CLanguageRow& row : kLanguages)
         if (EqualsNoCase(canonical, row.canonical))
             return row.langId;
     const std::string language = canonical.substr(0, canonical.find_first_of("_-.@"));
     if (language.empty())
         return 0;
-    for (const SLanguageRow& row : kLanguages) {
+    for (const CLanguageRow& row : kLanguages) {
         const std::string rowLanguage(row.canonical, std::string_view(row.canonical).find('_'));
         if (EqualsNoCase(language, rowLanguage))
             return row.langId;

@@ -11,7 +11,7 @@
 
 class CProfile;
 
-struct SLanguageRow {
+struct CLanguageRow {
     std::uint16_t langId;   // the Windows language identifier kept in the profile
     const char* code;       // the catalog's file name without ".mo"
     const char* canonical;  // the system's name of the language ("de_DE")
@@ -19,9 +19,9 @@ struct SLanguageRow {
 };
 
 // The 39 rows in their fixed order.
-std::span<const SLanguageRow> LanguageTable();
+std::span<const CLanguageRow> LanguageTable();
 // The row of the identifier; null when the table has none.
-const SLanguageRow* FindLanguage(std::uint16_t langId);
+const CLanguageRow* FindLanguage(std::uint16_t langId);
 // The identifier of a system language name such as "de_DE" or "de_AT": the row of the same
 // name, else the first of the same language; 0 when none matches.
 std::uint16_t LanguageIdOfSystemName(const std::string& canonical);

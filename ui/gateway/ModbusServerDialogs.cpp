@@ -53,7 +53,7 @@ bool CDlgModbusTCP::TransferDataFromWindow()
     return true;
 }
 
-CDlgModbusRTU::CDlgModbusRTU(wxWindow* parent, const CDoc& doc, const SModbusRtuChoice& choice)
+CDlgModbusRTU::CDlgModbusRTU(wxWindow* parent, const CDoc& doc, const CModbusRtuChoice& choice)
     : wxDialog(parent, wxID_ANY, Tr("Modbus RTU Server Setting")), m_doc(doc), m_choice(choice)
 {
     auto* box = new wxStaticBoxSizer(wxVERTICAL, this, Tr("Parameter"));
@@ -81,7 +81,7 @@ CDlgModbusRTU::CDlgModbusRTU(wxWindow* parent, const CDoc& doc, const SModbusRtu
     SetChoice(choice);
 }
 
-void CDlgModbusRTU::SetChoice(const SModbusRtuChoice& c)
+void CDlgModbusRTU::SetChoice(const CModbusRtuChoice& c)
 {
     const auto select = [](wxChoice* choice, int index) {
         choice->SetSelection(index >= 0 && index < static_cast<int>(choice->GetCount()) ? index : wxNOT_FOUND);
@@ -126,7 +126,7 @@ void CDlgModbusRTU::TakeFields()
 
 bool CDlgModbusRTU::TransferDataFromWindow()
 {
-    const SModbusRtuChoice before = m_choice;
+    const CModbusRtuChoice before = m_choice;
     TakeFields();
     if (!ModbusRtuOk(m_doc, m_choice)) {
         m_choice = before;

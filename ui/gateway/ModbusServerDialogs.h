@@ -29,9 +29,9 @@ private:
 class CDlgModbusRTU : public wxDialog {
 public:
     // The document must outlive the dialog (its serial channels are checked on OK).
-    CDlgModbusRTU(wxWindow* parent, const CDoc& doc, const SModbusRtuChoice& choice);
-    const SModbusRtuChoice& Choice() const { return m_choice; }
-    void SetChoice(const SModbusRtuChoice& choice);
+    CDlgModbusRTU(wxWindow* parent, const CDoc& doc, const CModbusRtuChoice& choice);
+    const CModbusRtuChoice& Choice() const { return m_choice; }
+    void SetChoice(const CModbusRtuChoice& choice);
     // The six combos follow the enable box.
     void ApplyEnableState();
     bool CombosEnabled() const;
@@ -41,7 +41,7 @@ public:
 private:
     void TakeFields();
     const CDoc& m_doc;
-    SModbusRtuChoice m_choice;
+    CModbusRtuChoice m_choice;
     wxChoice *m_port, *m_baud, *m_dataBits, *m_stopBits, *m_parity, *m_station;
     wxCheckBox* m_enable;
 };

@@ -20,12 +20,12 @@ std::optional<int> ModbusTcpPort(const std::string& text)
     return port;
 }
 
-SModbusRtuChoice CurrentModbusRtuChoice(const CServerSettings& s)
+CModbusRtuChoice CurrentModbusRtuChoice(const CServerSettings& s)
 {
     return {s.DeviceID, s.ComPort, s.BaudRate, s.DataBits, s.StopBits, s.Paritybits, s.EnablePort};
 }
 
-bool ModbusRtuOk(const CDoc& doc, const SModbusRtuChoice& choice)
+bool ModbusRtuOk(const CDoc& doc, const CModbusRtuChoice& choice)
 {
     if (choice.EnablePort == 0)
         return true;
@@ -44,7 +44,7 @@ void StoreModbusTcp(CDoc& doc, CServerSettings& settings, int port)
     doc.SetModified(true);
 }
 
-void StoreModbusRtu(CDoc& doc, CServerSettings& settings, const SModbusRtuChoice& c)
+void StoreModbusRtu(CDoc& doc, CServerSettings& settings, const CModbusRtuChoice& c)
 {
     settings.DeviceID = c.DeviceID;
     settings.ComPort = c.ComPort;

@@ -15,7 +15,7 @@ class CDoc;
 std::optional<int> ModbusTcpPort(const std::string& text);
 
 // The fields of "Modbus RTU Server Setting", as list indexes (see CServerSettings).
-struct SModbusRtuChoice {
+struct CModbusRtuChoice {
     int DeviceID = 1;  // station 0 to 247
     int ComPort = 0;   // COM1 to COM9
     int BaudRate = 5, DataBits = 1, StopBits = 0, Paritybits = 0;
@@ -23,12 +23,12 @@ struct SModbusRtuChoice {
 };
 
 // The choice as the settings hold it now.
-SModbusRtuChoice CurrentModbusRtuChoice(const CServerSettings& settings);
+CModbusRtuChoice CurrentModbusRtuChoice(const CServerSettings& settings);
 // OK of the RTU dialog: an enabled server on a COM port that a serial channel of the project
 // uses is refused with message 61205 naming the port and the channel ("Driver.Channel"); a
 // disabled server may share its port. True when the dialog may close.
-bool ModbusRtuOk(const CDoc& doc, const SModbusRtuChoice& choice);
+bool ModbusRtuOk(const CDoc& doc, const CModbusRtuChoice& choice);
 
 // After OK: the settings take the values and the project is marked modified.
 void StoreModbusTcp(CDoc& doc, CServerSettings& settings, int port);
-void StoreModbusRtu(CDoc& doc, CServerSettings& settings, const SModbusRtuChoice& choice);
+void StoreModbusRtu(CDoc& doc, CServerSettings& settings, const CModbusRtuChoice& choice);

@@ -119,7 +119,7 @@ CPageEthernet::CPageEthernet(wxWindow* parent, IGatewaySettingsClient& client, C
 
 void CPageEthernet::TakeFields()
 {
-    SEthernetFields& f = m_logic.Fields();
+    CEthernetFields& f = m_logic.Fields();
     f.currentIp = FromWx(m_current->GetValue());
     f.newIp = FromWx(m_new->GetValue());
     f.mask = FromWx(m_mask->GetValue());
@@ -128,7 +128,7 @@ void CPageEthernet::TakeFields()
 
 void CPageEthernet::ShowFields()
 {
-    const SEthernetFields& f = m_logic.Fields();
+    const CEthernetFields& f = m_logic.Fields();
     m_current->ChangeValue(ToWx(f.currentIp));
     m_new->ChangeValue(ToWx(f.newIp));
     m_mask->ChangeValue(ToWx(f.mask));

@@ -278,7 +278,7 @@ CDlgSQLReadPoints::CDlgSQLReadPoints(int mode, wxWindow* parent, int maxPoints, 
 
 bool CDlgSQLReadPoints::Accept()
 {
-    const SHistoryRange range = TakeHistoryRange(PickedText(m_fromDate, m_fromTime), PickedText(m_toDate, m_toTime));
+    const CHistoryRange range = TakeHistoryRange(PickedText(m_fromDate, m_fromTime), PickedText(m_toDate, m_toTime));
     m_start = range.start;
     m_end = range.end;
     return Validate() && TransferDataFromWindow();
@@ -420,6 +420,6 @@ void CDlgSQLDelete::OnDelete()
 {
     CWaitCursor wait;
     // The range is taken first, so that it is in "History" even when the call fails.
-    const SHistoryRange range = TakeHistoryRange(PickedText(m_fromDate, m_fromTime), PickedText(m_toDate, m_toTime));
+    const CHistoryRange range = TakeHistoryRange(PickedText(m_fromDate, m_fromTime), PickedText(m_toDate, m_toTime));
     DeleteHistory(m_client, m_tagName, m_clear->GetValue(), range.start, range.end);
 }

@@ -172,9 +172,9 @@ bool ValidHistoryPointCount(int points)
     return points >= 1 && points <= 1000;
 }
 
-SHistoryRange TakeHistoryRange(const std::string& startText, const std::string& endText)
+CHistoryRange TakeHistoryRange(const std::string& startText, const std::string& endText)
 {
-    SHistoryRange range;
+    CHistoryRange range;
     HistorySecondsOf(startText, range.start);
     HistorySecondsOf(endText, range.end);
     if (CProfile* profile = AppProfile()) {

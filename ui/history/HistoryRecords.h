@@ -117,7 +117,7 @@ bool ValidHistoryPointCount(int points);
 // A range the user picked ("%Y-%m-%d %H:%M:%S" texts): its seconds by the time rule, and the
 // texts written to the profile section "History" ("StartTime", "EndTime") where the next
 // read-points or delete dialog finds them. Texts that do not parse give 0.
-struct SHistoryRange {
+struct CHistoryRange {
     std::uint32_t start = 0, end = 0;
 };
-SHistoryRange TakeHistoryRange(const std::string& startText, const std::string& endText);
+CHistoryRange TakeHistoryRange(const std::string& startText, const std::string& endText);

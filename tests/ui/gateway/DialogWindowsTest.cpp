@@ -162,7 +162,7 @@ TEST_F(DialogWindowsTest, ModbusServerDialogs)
         return;
     CFakeUserInterface ui;
     CSampleDocument sample;
-    SModbusRtuChoice choice;
+    CModbusRtuChoice choice;
     choice.DeviceID = 247;
     choice.ComPort = 0;
     auto* rtu = new CDlgModbusRTU(nullptr, sample.m_doc, choice);

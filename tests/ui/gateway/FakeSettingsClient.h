@@ -12,9 +12,9 @@ public:
     struct Call {
         std::string operation;
         std::string address;
-        SNetworkSetting network;
-        std::vector<SSerialPortMode> ports;
-        SGatewayClock clock;
+        CNetworkSetting network;
+        std::vector<CSerialPortMode> ports;
+        CGatewayClock clock;
         std::uint32_t action = 0;
         std::string firmware;
     };
@@ -26,36 +26,36 @@ public:
             name = firmwareName;
         return status;
     }
-    int SetNetWorkParameter(const CGatewayEndpoint& at, const SNetworkSetting& setting) override
+    int SetNetWorkParameter(const CGatewayEndpoint& at, const CNetworkSetting& setting) override
     {
         Record("SetNetWorkParameter", at).network = setting;
         return status;
     }
-    int GetSerialPortParameter(const CGatewayEndpoint& at, std::vector<SSerialPortMode>& ports) override
+    int GetSerialPortParameter(const CGatewayEndpoint& at, std::vector<CSerialPortMode>& ports) override
     {
         Record("GetSerialPortParameter", at);
         if (status == 0)
             ports = serialPorts;
         return status;
     }
-    int SetSerialPortParameter(const CGatewayEndpoint& at, const std::vector<SSerialPortMode>& ports) override
+    int SetSerialPortParameter(const CGatewayEndpoint& at, const std::vector<CSerialPortMode>& ports) override
     {
         Record("SetSerialPortParameter", at).ports = ports;
         return status;
     }
-    int GetSystemTime(const CGatewayEndpoint& at, std::optional<SGatewayClock>& c) override
+    int GetSystemTime(const CGatewayEndpoint& at, std::optional<CGatewayClock>& c) override
     {
         Record("GetSystemTime", at);
         if (status == 0)
             c = clock;
         return status;
     }
-    int SetSystemTime(const CGatewayEndpoint& at, const SGatewayClock& c) override
+    int SetSystemTime(const CGatewayEndpoint& at, const CGatewayClock& c) override
     {
         Record("SetSystemTime", at).clock = c;
         return status;
     }
-    int GetMemoryInfo(const CGatewayEndpoint& at, std::optional<SMemoryStatus>& m) override
+    int GetMemoryInfo(const CGatewayEndpoint& at, std::optional<CMemoryStatus>& m) override
     {
         Record("GetMemoryInfo", at);
         if (status == 0)
@@ -72,9 +72,9 @@ public:
 
     int status = 0;
     std::optional<std::string> firmwareName;
-    std::vector<SSerialPortMode> serialPorts;
-    std::optional<SGatewayClock> clock;
-    std::optional<SMemoryStatus> memory;
+    std::vector<CSerialPortMode> serialPorts;
+    std::optional<CGatewayClock> clock;
+    std::optional<CMemoryStatus> memory;
     std::vector<Call> calls;
 
 private:

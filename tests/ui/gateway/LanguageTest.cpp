@@ -70,7 +70,7 @@ TEST(LanguageTable, ThirtyNineCodesInTheirOrder)
         EXPECT_STREQ(table[r.index].code, r.code) << r.index;
     }
     std::set<std::uint16_t> ids;
-    for (const SLanguageRow& row : table)
+    for (const CLanguageRow& row : table)
         ids.insert(row.langId);
     EXPECT_EQ(ids.size(), 39u);
     EXPECT_EQ(FindLanguage(1031)->code, std::string("de_DE"));

@@ -117,7 +117,7 @@ TEST(ModbusServer, AnEnabledRtuServerKeepsClearOfTheSerialChannels)
     };
     for (const auto& c : cases) {
         ui.messages.clear();
-        SModbusRtuChoice choice;
+        CModbusRtuChoice choice;
         choice.ComPort = c.comPort;
         choice.EnablePort = c.enabled;
         EXPECT_EQ(ModbusRtuOk(sample.m_doc, choice), c.accepted) << c.name;
@@ -138,10 +138,10 @@ TEST(ModbusServer, OkStoresTheSettingsAndMarksTheProjectModified)
     EXPECT_TRUE(doc.IsModified());
 
     doc.SetModifiedFlag(false);
-    const SModbusRtuChoice choice{247, 3, 10, 0, 2, 2, 1};
+    const CModbusRtuChoice choice{247, 3, 10, 0, 2, 2, 1};
     StoreModbusRtu(doc, settings, choice);
     EXPECT_TRUE(doc.IsModified());
-    const SModbusRtuChoice stored = CurrentModbusRtuChoice(settings);
+    const CModbusRtuChoice stored = CurrentModbusRtuChoice(settings);
     EXPECT_EQ(stored.DeviceID, 247);
     EXPECT_EQ(stored.ComPort, 3);
     EXPECT_EQ(stored.BaudRate, 10);

@@ -59,7 +59,7 @@ TEST_F(SettingsLogicTest, EthernetSettingRefusesWhatIsNoAddressAndSendsNothing)
 {
     struct Case {
         const char* name;
-        SEthernetFields fields;
+        CEthernetFields fields;
         const char* message;
     } cases[] = {
         {"no dot", {"10.0.0.5", "10005", "255.255.255.0", "10.0.0.1", "10.0.0.1"}, "Please input IP address"},
@@ -167,7 +167,7 @@ TEST_F(SettingsLogicTest, SerialRefreshSelectsTheModesOfCom1AndCom2)
     struct Case {
         const char* name;
         int status;
-        std::vector<SSerialPortMode> ports;
+        std::vector<CSerialPortMode> ports;
         int com1, com2;
         RecordingSink::Entry entry;
     } cases[] = {
@@ -215,7 +215,7 @@ TEST_F(SettingsLogicTest, SerialSettingNeverSendsAMissingMode)
         EXPECT_EQ(page.Setting(), c.stored) << c.name;
         ASSERT_EQ(m_client.calls.size(), c.called ? 1u : 0u) << c.name;
         if (c.called) {
-            const std::vector<SSerialPortMode>& sent = m_client.calls[0].ports;
+            const std::vector<CSerialPortMode>& sent = m_client.calls[0].ports;
             ASSERT_EQ(sent.size(), 2u);
             EXPECT_EQ(sent[0].name, "COM1");
             EXPECT_EQ(sent[0].mode, c.com1);
@@ -251,7 +251,7 @@ TEST_F(SettingsLogicTest, TheClockReadsBackAsItWasWrittenInEveryTimeZone)
         CTimePageLogic page(m_client, m_profile, 15, [instant] { return instant; });
         ASSERT_TRUE(page.Write()) << zone;
         ASSERT_EQ(m_client.calls.size(), 1u);
-        const SGatewayClock sent = m_client.calls[0].clock;
+        const CGatewayClock sent = m_client.calls[0].clock;
         EXPECT_EQ(sent.updateInterval, 15u);
         EXPECT_EQ(sent.dateTime, 1772712000) << zone;  // 2026-03-05 12:00:00 read as UTC
 
@@ -312,7 +312,7 @@ TEST_F(SettingsLogicTest, MemoryTexts)
         {0, 4294967295u, 536870912, "0%", "4194303K", "524288K"},
     };
     for (const auto& c : cases) {
-        m_client.memory = SMemoryStatus{c.load, c.total, c.used};
+        m_client.memory = CMemoryStatus{c.load, c.total, c.used};
         CSystemPageLogic page(m_client, m_profile);
         ASSERT_TRUE(page.ReadMemoryStatus());
         EXPECT_EQ(page.LoadText(), c.loadText);

@@ -279,7 +279,7 @@ TEST(HistoryReadPoints, TheRangeGoesToTheProfileAndBackAsSeconds)
     CScratchDir dir;
     CProfile profile((dir.Path() / "Velmora.ini").string());
     SetAppProfile(&profile);
-    const SHistoryRange range = TakeHistoryRange("2026-12-19 12:00:00", "2026-12-19 13:00:00");
+    const CHistoryRange range = TakeHistoryRange("2026-12-19 12:00:00", "2026-12-19 13:00:00");
     EXPECT_EQ(range.end - range.start, 3600u);
     EXPECT_EQ(profile.GetString("History", "StartTime"), "2026-12-19 12:00:00");
     EXPECT_EQ(profile.GetString("History", "EndTime"), "2026-12-19 13:00:00");
