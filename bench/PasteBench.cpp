@@ -53,7 +53,7 @@ void TagPasteBack(benchmark::State& state)
     for (auto _ : state) {
         const std::vector<std::uint8_t> block = SaveTagsBlock(list.tags);
         auto pasted = ReadTagsBlock(block, *list.group, context);
-        if (!pasted.m_ok)
+        if (!pasted)
             state.SkipWithError("the block was refused");
         benchmark::DoNotOptimize(pasted.m_value.data());
         state.PauseTiming();

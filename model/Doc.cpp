@@ -7,6 +7,7 @@
 #include "model/EventLog.h"
 #include "model/Globals.h"
 #include "model/ModbusLinking.h"
+#include "model/MonitoringPause.h"
 #include "model/ServerSettings.h"
 #include "model/StringFields.h"
 #include "model/StringTable.h"
@@ -21,22 +22,6 @@ CDoc* g_pDoc = nullptr;
 namespace {
 
 IDocDialogs* g_pDocDialogs = nullptr;
-
-// Clears g_bMonitoring for the life of a modal dialog and puts it back afterwards.
-class CMonitoringPause {
-public:
-    CMonitoringPause() : m_wasMonitoring(g_bMonitoring.exchange(false)) {}
-    ~CMonitoringPause()
-    {
-        if (m_wasMonitoring)
-            g_bMonitoring = true;
-    }
-    CMonitoringPause(const CMonitoringPause&) = delete;
-    CMonitoringPause& operator=(const CMonitoringPause&) = delete;
-
-private:
-    bool m_wasMonitoring;
-};
 
 void Beep()
 {

@@ -6,6 +6,7 @@
 #include "model/Device.h"
 #include "model/Driver.h"
 #include "model/EventLog.h"
+#include "model/FileReplace.h"
 #include "model/ModbusLinking.h"
 #include "model/NumberFormat.h"
 #include "model/ServerSettings.h"
@@ -18,11 +19,9 @@
 #include "platform/TextUtil.h"
 
 #include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -38,24 +37,6 @@ void ForEachDevice(const CNodeList& drivers, Visit visit)
         for (const auto& channel : driver->GetChildren())
             for (const auto& device : channel->GetChildren())
                 visit(*static_cast<CDevice*>(device.get()));
-}
-
-// Makes the file's data reach the disk before it replaces anything.
-bool FlushFile(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool flushed = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && flushed;
-}
-
-// Makes an empty regular file at the path, never writing through a link or an old file there.
-bool CreateFreshFile(const std::string& path)
-{
-    ::unlink(path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    return fd >= 0 && ::close(fd) == 0;
 }
 
 } // namespace
@@ -235,17 +216,8 @@ bool CDoc::OnSaveDocument(const std::string& path)
     SaveXml(xml);
 
     // The old file is replaced only by a complete new one.
-    const std::string temporary = path + ".tmp";
-    std::error_code error;
-    bool saved = CreateFreshFile(temporary) && xml.SaveFile(temporary) && FlushFile(temporary);
-    if (saved && std::filesystem::exists(path, error))
-        std::filesystem::permissions(temporary, std::filesystem::status(path, error).permissions(), error);
-    if (saved) {
-        std::filesystem::rename(temporary, path, error);
-        saved = !error;
-    }
+    const bool saved = WriteFileReplacing(path, [&xml](const std::string& temporary) { return xml.SaveFile(temporary); });
     if (!saved) {
-        std::filesystem::remove(temporary, error);
         LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_SAVE_PROJECT), {path}));
         return false;
     }

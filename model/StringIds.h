@@ -122,6 +122,11 @@ enum StringId : unsigned {
     IDS_EDIT_NUMBER_OUT_OF_RANGE = 61255,
     IDS_EDIT_NUMBER_EXPECTED = 61256,
     IDS_EDIT_CLIPBOARD_FAILED = 61257,
+    // -- tag-list and project-tree commands (texts of their own; the others are in the first part)
+    IDS_CUT_NOT_COPIED = 20100,         // Cut left everything in place: the copy did not reach the clipboard
+    IDS_EXPORT_NEEDS_XLS_OR_CSV = 20101,  // an export file name of another extension
+    IDS_REPLACE_EXISTING_FILE = 20102,  // the question before an export replaces a file
+    // -- end of tag-list and project-tree commands
 
     // Gateway transfer and settings dialogs, Modbus server settings, languages (ui/gateway/).
     IDS_PLEASE_INPUT_IP_ADDRESS = 121,

@@ -134,6 +134,11 @@ constexpr CEntry kEnglish[] = {
     {IDS_EDIT_NUMBER_OUT_OF_RANGE, "Please enter a number from %d to %d."},
     {IDS_EDIT_NUMBER_EXPECTED, "Please enter a number."},
     {IDS_EDIT_CLIPBOARD_FAILED, "The tags could not be put on the clipboard; nothing was deleted."},
+    // -- tag-list and project-tree commands
+    {20100, "Nothing was cut: the copy could not be placed on the clipboard."},
+    {20101, "Nothing was written to '%s': tag lists are exported to .xls or .csv files."},
+    {20102, "'%s' already exists.\nDo you want to replace it?"},
+    // -- end of tag-list and project-tree commands
 
     // Gateway transfer and settings dialogs, Modbus server settings, languages (ui/gateway/).
     {IDS_PLEASE_INPUT_IP_ADDRESS, "Please input IP address"},

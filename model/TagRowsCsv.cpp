@@ -2,6 +2,7 @@
 #include "model/DataTypes.h"
 #include "model/Driver.h"
 #include "model/EventLog.h"
+#include "model/FileReplace.h"
 #include "model/Group.h"
 #include "model/StringFields.h"
 #include "model/StringTable.h"
@@ -299,10 +300,14 @@ std::string TagsToCsv(std::span<const CTagItem* const> tags)
 
 bool ExportTagsCsv(const std::string& path, std::span<const CTagItem* const> tags)
 {
-    CUnicodeTextFile file;
-    bool ok = file.Open(path, CUnicodeTextFile::modeCreate | CUnicodeTextFile::modeWrite | CUnicodeTextFile::typeBinary);
-    ok = ok && file.WriteString(TagsToCsv(tags));
-    file.Close();
+    const std::string text = TagsToCsv(tags);
+    // A write that fails half-way leaves an older file of that name as it was.
+    const bool ok = WriteFileReplacing(path, [&text](const std::string& temporary) {
+        CUnicodeTextFile file;
+        bool written = file.Open(temporary, CUnicodeTextFile::modeCreate | CUnicodeTextFile::modeWrite | CUnicodeTextFile::typeBinary);
+        written = written && file.WriteString(text);
+        return file.Close() && written;
+    });
     if (!ok)
         LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_EXPORT_FILE), {path}));
     return ok;

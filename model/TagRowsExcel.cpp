@@ -2,6 +2,7 @@
 #include "model/DataTypes.h"
 #include "model/Driver.h"
 #include "model/EventLog.h"
+#include "model/FileReplace.h"
 #include "model/Group.h"
 #include "model/StringTable.h"
 #include "model/TagItem.h"
@@ -102,7 +103,7 @@ bool ExportTagsExcel(const std::string& path, std::span<const CTagItem* const> t
             break;
         ok = tag->WriteExcelRow(row++, book, sheet);
     }
-    ok = ok && book.Save(path);
+    ok = ok && WriteFileReplacing(path, [&book](const std::string& temporary) { return static_cast<bool>(book.Save(temporary)); });
     if (!ok)
         LogEvent(EVENT_ERROR, FormatText(LoadResString(IDS_FAILED_TO_EXPORT_FILE), {path}));
     return ok;

@@ -20,6 +20,20 @@ unsigned TreePasteFormats(const CCommandState& s)
     }
 }
 
+bool TagWriteAllowed(int id, int selectedCount, bool writable, bool digital, bool monitoring)
+{
+    if (id != ID_TOOLS_SET0 && id != ID_TOOLS_SET1 && id != ID_TOOLS_SET_VALUE)
+        return false;
+    const bool digitalCommand = id != ID_TOOLS_SET_VALUE;
+    return monitoring && selectedCount == 1 && writable && digital == digitalCommand;
+}
+
+bool IsPaneCommand(int id)
+{
+    return id == ID_EDIT_CUT || id == ID_EDIT_COPY || id == ID_EDIT_PASTE || id == ID_EDIT_DELETE ||
+           id == ID_EDIT_PROPERTIES;
+}
+
 namespace {
 
 bool DeviceOrGroup(const CCommandState& s)
@@ -49,13 +63,17 @@ CCommandUi Rule(int id, const CCommandState& s)
     case ID_EDIT_PROPERTIES:
     case ID_EDIT_DELETE:
     case ID_EDIT_CUT:
-        return {hasNode, false};
+        switch (s.activePane) {
+        case ActivePane::Tree: return {hasNode, false};
+        case ActivePane::TagList: return {s.tagListSelectedCount > 0, false};
+        default: return {false, false};
+        }
     case ID_EDIT_COPY:
         switch (s.activePane) {
         case ActivePane::Tree: return {hasNode, false};
         case ActivePane::TagList: return {s.tagListSelectedCount > 0, false};
         case ActivePane::EventLog: return {s.eventLogHasSelection, false};
-        default: return {hasNode, false};
+        default: return {false, false};
         }
     case ID_EDIT_PASTE:
         switch (s.activePane) {
@@ -63,6 +81,13 @@ CCommandUi Rule(int id, const CCommandState& s)
         case ActivePane::TagList: return {DeviceOrGroup(s) && (s.clipboardFormats & CLIP_ITEM) != 0, false};
         default: return {false, false};
         }
+    // Writes go to one tag of the command's kind, and only while values are being watched.
+    case ID_TOOLS_SET0:
+    case ID_TOOLS_SET1:
+    case ID_TOOLS_SET_VALUE:
+        return {TagWriteAllowed(id, s.tagListSelectedCount, s.tagListSelectionWritable, s.tagListSelectionDigital,
+                                s.monitoring),
+                false};
     case ID_VIEW_CLEAR_MESSAGES:
     case ID_VIEW_SAVE_LOG:
         return {s.eventLogHasEntries, false};

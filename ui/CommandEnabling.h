@@ -32,7 +32,9 @@ struct CCommandState {
     bool currentDriverIsNetwork = false;  // the current node is a driver of the network kind
     bool showAscii = false;           // the document's frame display mode
     ActivePane activePane = ActivePane::None;
-    int tagListSelectedCount = 0;
+    int tagListSelectedCount = 0;     // rows selected in the tag list, whichever pane is active
+    bool tagListSelectionWritable = false;  // exactly one row is selected and its tag is writable
+    bool tagListSelectionDigital = false;   // exactly one row is selected and its tag is digital
     bool eventLogHasSelection = false;
     bool eventLogHasEntries = false;
     bool logErrorsOnly = false;
@@ -54,3 +56,12 @@ CCommandUi DecideCommandUi(int id, const CCommandState& state);
 
 // The clipboard formats a paste into the tree accepts under the current node.
 unsigned TreePasteFormats(const CCommandState& state);
+
+// Set 0 / Set 1 / Set Value may write: monitoring runs and exactly one row is selected, whose tag
+// is writable and of the command's kind (digital for Set 0 and Set 1, any other for Set Value).
+// False for any other command.
+bool TagWriteAllowed(int id, int selectedCount, bool writable, bool digital, bool monitoring);
+
+// Cut, Copy, Paste, Delete and Properties act on what the active pane shows: they reach the
+// active pane only, never another pane, and are disabled when the active pane has no such command.
+bool IsPaneCommand(int id);

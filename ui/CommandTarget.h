@@ -16,4 +16,7 @@ public:
     // The target's own enabling rule, which wins over the frame's while the target is the active
     // pane; nullopt leaves the decision to the frame.
     virtual std::optional<CCommandUi> OwnCommandUi(int /*id*/) const { return std::nullopt; }
+    // Adds what the target knows to the snapshot the frame's rules decide from (the tag list:
+    // its selection); whichever pane is active.
+    virtual void FillCommandState(CCommandState& /*state*/) const {}
 };

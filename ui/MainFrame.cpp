@@ -9,6 +9,7 @@
 #include "ui/CommandTarget.h"
 #include "ui/EventView.h"
 #include "ui/FrameDocument.h"
+#include "ui/RecordClipboard.h"
 #include "ui/RecentFiles.h"
 #include "ui/StatusPaneLayout.h"
 #include "ui/Translate.h"
@@ -17,8 +18,6 @@
 
 #include <wx/accel.h>
 #include <wx/artprov.h>
-#include <wx/clipbrd.h>
-#include <wx/dataobj.h>
 #include <wx/display.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -42,28 +41,6 @@ constexpr int kStatusPanes = 4;
 constexpr int kStatusWidths[kStatusPanes] = {-1, 64, 64, 400};
 // Room around a pane's text: the field's border and padding.
 constexpr int kPaneTextMargin = 16;
-
-struct CClipFormatName {
-    unsigned bit;
-    const char* name;
-};
-constexpr CClipFormatName kClipFormats[] = {
-    {CLIP_DRIVER, "QxDriver"}, {CLIP_NETWORK, "QxNetWork"}, {CLIP_SERIALPORT, "QxSerialPort"},
-    {CLIP_DEVICE, "QxDevice"}, {CLIP_GROUP, "QxGroup"},     {CLIP_ITEM, "QxItem"},
-};
-
-unsigned ClipboardFormatsPresent()
-{
-    unsigned formats = 0;
-    wxLogNull quiet;
-    wxClipboardLocker locker;
-    if (!locker)
-        return 0;
-    for (const auto& f : kClipFormats)
-        if (wxTheClipboard->IsSupported(wxDataFormat(f.name)))
-            formats |= f.bit;
-    return formats;
-}
 
 // A pane that stands in until its view is built; it takes the focus so that pane switching works.
 wxWindow* MakePlaceholder(wxWindow* parent)
@@ -451,6 +428,12 @@ void CMainFrame::ActivateNextPane(wxWindow* sender, bool backwards)
         w->SetFocus();
 }
 
+void CMainFrame::SetActivePaneOf(wxWindow* window)
+{
+    if (const ActivePane pane = PaneOf(window); pane != ActivePane::None)
+        m_activePane = pane;
+}
+
 void CMainFrame::OnChildFocus(wxChildFocusEvent& event)
 {
     const ActivePane pane = PaneOf(event.GetWindow());
@@ -510,6 +493,10 @@ bool CMainFrame::ExecuteOwnCommand(int id)
 
 bool CMainFrame::IsHandled(int id) const
 {
+    if (IsPaneCommand(id)) {
+        const ICommandTarget* active = PaneTarget(m_activePane);
+        return active != nullptr && active->HandlesCommand(id);
+    }
     if (HandlesOwnCommand(id))
         return true;
     if (m_document != nullptr && m_document->HandlesCommand(id))
@@ -524,9 +511,14 @@ bool CMainFrame::IsHandled(int id) const
 
 bool CMainFrame::RouteCommand(int id)
 {
+    m_clipFormatsKnown = false;  // a command may have changed the clipboard
     ICommandTarget* active = PaneTarget(m_activePane);
     if (active != nullptr && active->HandlesCommand(id))
         return active->ExecuteCommand(id);
+    // The clipboard and edit commands act on the active pane's records or nowhere: with the tree
+    // active, Copy must not copy an event-log line, nor Delete remove the tag list's rows.
+    if (IsPaneCommand(id))
+        return false;
     if (m_document != nullptr && m_document->HandlesCommand(id))
         return m_document->ExecuteCommand(id);
     if (HandlesOwnCommand(id))
@@ -560,6 +552,9 @@ CCommandState CMainFrame::BuildCommandState(int id) const
         s.showAscii = m_document->ShowAscii();
     }
     s.activePane = m_activePane;
+    for (ActivePane pane : {ActivePane::Tree, ActivePane::TagList})
+        if (const ICommandTarget* t = PaneTarget(pane))
+            t->FillCommandState(s);
     s.gatewayTransferBusy = m_gatewayBusy && m_gatewayBusy();
     s.eventLogHasEntries = m_eventView->Model().ShownCount() > 0;
     s.eventLogHasSelection = m_eventView->HasSelection();
@@ -568,8 +563,15 @@ CCommandState CMainFrame::BuildCommandState(int id) const
     s.statusBarVisible = GetStatusBar() != nullptr && GetStatusBar()->IsShown();
     if (IsHandled(id)) {
         s.handledCommands.insert(id);
-        if (id == ID_EDIT_PASTE)
-            s.clipboardFormats = ClipboardFormatsPresent();
+        if (id == ID_EDIT_PASTE) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!m_clipFormatsKnown || now - m_clipFormatsAt >= std::chrono::seconds(1)) {
+                m_clipFormats = m_clipboard != nullptr ? m_clipboard->Formats() : CWxRecordClipboard().Formats();
+                m_clipFormatsAt = now;
+                m_clipFormatsKnown = true;
+            }
+            s.clipboardFormats = m_clipFormats;
+        }
     }
     return s;
 }

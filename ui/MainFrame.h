@@ -8,6 +8,7 @@
 
 #include <wx/frame.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 class CEventView;
 class CRecentFileList;
 class ICommandTarget;
+class IRecordClipboard;
 class IFrameDocument;
 class wxSplitterWindow;
 class wxMenu;
@@ -42,6 +44,9 @@ public:
     // stop must return only after the worker has been joined.
     void SetWorkerHooks(std::function<void()> start, std::function<void()> stop);
 
+    // The clipboard whose record formats decide Paste (null: the system clipboard); it must
+    // outlive the frame.
+    void SetClipboard(IRecordClipboard* clipboard) { m_clipboard = clipboard; }
     // Whether a gateway transfer is under way (Download and Upload are disabled meanwhile).
     void SetGatewayBusyQuery(std::function<bool()> busy) { m_gatewayBusy = std::move(busy); }
 
@@ -56,6 +61,9 @@ public:
 
     CEventView* EventView() const { return m_eventView; }
     ActivePane GetActivePane() const { return m_activePane; }
+    // Makes the pane that holds the window the active one (a command chosen in its context menu
+    // goes to it even before its focus event has arrived); other windows change nothing.
+    void SetActivePaneOf(wxWindow* window);
     // Gives the pane after the sender the focus: tree, tag list, event log, tree...
     void ActivateNextPane(wxWindow* sender, bool backwards = false);
 
@@ -105,6 +113,12 @@ private:
     IFrameDocument* m_document = nullptr;
     ICommandTarget* m_application = nullptr;
     const CRecentFileList* m_recent = nullptr;
+    IRecordClipboard* m_clipboard = nullptr;
+    // The record formats on the clipboard as last asked: each question may wait on another
+    // program, so the idle-time enabling asks at most once a second, and after every command.
+    mutable unsigned m_clipFormats = 0;
+    mutable std::chrono::steady_clock::time_point m_clipFormatsAt{};
+    mutable bool m_clipFormatsKnown = false;
     wxMenu* m_fileMenu = nullptr;
     std::function<void()> m_startWorkers, m_stopWorkers;
     std::function<bool()> m_gatewayBusy;

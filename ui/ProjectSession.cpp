@@ -11,12 +11,12 @@
 #include "ui/GroupView.h"
 #include "ui/MainFrame.h"
 #include "ui/TagView.h"
-#include "ui/Translate.h"
 #include "ui/WxDocDialogs.h"
 #include "ui/WxText.h"
 #include "ui/edit/DlgVariables.h"
+#include "ui/edit/TagListCommands.h"
+#include "ui/edit/WxTagListPrompts.h"
 
-#include <wx/textdlg.h>
 #include <wx/weakref.h>
 
 CProjectSession::CProjectSession()
@@ -24,7 +24,7 @@ CProjectSession::CProjectSession()
       m_writeQueue([this](const std::string& itemId, const std::string& value) { SoapWrite(m_client, itemId, value); })
 {
     m_gateway = std::make_unique<CGatewayCommands>(*m_doc, [this] { return m_commands.Save(); });
-    m_edit = std::make_unique<CEditCommands>(*m_doc);
+    m_edit = std::make_unique<CEditCommands>(*m_doc, m_activeClipboard);
     m_gatewayDialogs = std::make_unique<CGatewayDialogCommands>(*m_doc, *m_gateway);
     m_script = std::make_unique<CScriptCommands>(*m_doc);
     m_script->SetInternalTagPicker([this](wxWindow* parent) { return PickInternalTag(parent, *m_doc); });
@@ -59,14 +59,24 @@ CMainFrame* CProjectSession::CreateFrame()
     m_treeView = new CGroupView(frame->PaneParent(), *m_doc);
     m_tagView = new CTagView(frame->PaneParent(), *m_doc, m_client);
     m_tagView->SetBeforeTick([this] { RefreshEndpoint(); });
-    m_tagView->SetPostWrite([this](const std::string& itemId, const std::string& value) { PostWrite(itemId, value); });
-    m_tagView->SetAskValue([frame](const CTagItem& tag, std::string& value) {
-        wxTextEntryDialog dialog(frame, Tr("Input Value:"), ToWx(tag.GetFullName()), ToWx(tag.GetValue()));
-        if (dialog.ShowModal() != wxID_OK)
-            return false;
-        value = FromWx(dialog.GetValue());
-        return true;
+    m_tagPrompts = std::make_unique<CWxTagListPrompts>(frame);
+    m_tagCommands = std::make_unique<CTagListCommands>(
+        *m_doc, *m_activeClipboard, *m_tagPrompts,
+        [this](const std::string& itemId, const std::string& value) { PostWrite(itemId, value); });
+    m_tagView->SetCommands(m_tagCommands.get(), m_activeClipboard);
+    // A command of a pane's context menu goes to that pane first.
+    m_tagView->SetCommandRouter([frame, view = m_tagView](int id) {
+        frame->SetActivePaneOf(view);
+        return frame->RouteCommand(id);
     });
+    m_tagView->SetNextPaneHandler([frame](wxWindow* sender) { frame->ActivateNextPane(sender); });
+    m_treeView->SetClipboard(m_activeClipboard);
+    frame->SetClipboard(m_activeClipboard);
+    m_treeView->SetCommandRouter([frame, view = m_treeView](int id) {
+        frame->SetActivePaneOf(view);
+        return frame->RouteCommand(id);
+    });
+    m_treeView->SetNextPaneHandler([frame](wxWindow* sender) { frame->ActivateNextPane(sender); });
     // The views go with the frame: forget them when their windows are destroyed.
     m_tagView->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
         if (e.GetWindow() == m_tagView)

@@ -8,6 +8,7 @@
 #include "monitor/WriteQueue.h"
 #include "ui/DocumentCommands.h"
 #include "ui/GatewayCommands.h"
+#include "ui/RecordClipboard.h"
 #include "ui/edit/EditCommands.h"
 #include "ui/gateway/GatewayDialogCommands.h"
 #include "ui/history/HistoryCommands.h"
@@ -20,7 +21,9 @@
 class CDoc;
 class CGroupView;
 class CMainFrame;
+class CTagListCommands;
 class CTagView;
+class ITagListPrompts;
 
 class CProjectSession {
 public:
@@ -31,6 +34,9 @@ public:
     CProjectSession(const CProjectSession&) = delete;
     CProjectSession& operator=(const CProjectSession&) = delete;
 
+    // The clipboard the frame and its panes use from the next CreateFrame on (it must outlive
+    // the frame); null returns to the system clipboard.
+    void SetClipboard(IRecordClipboard* clipboard) { m_activeClipboard = clipboard != nullptr ? clipboard : &m_clipboard; }
     // Builds the main frame with the tree and tag-list panes, the document and the worker hooks
     // (write queue started at the first activation, stopped only when the frame really closes).
     CMainFrame* CreateFrame();
@@ -69,6 +75,10 @@ private:
     CSharedEndpoint m_endpoint;
     CSoapGatewayClient m_client;
     CWriteQueue m_writeQueue;
+    CWxRecordClipboard m_clipboard;
+    IRecordClipboard* m_activeClipboard = &m_clipboard;
+    std::unique_ptr<ITagListPrompts> m_tagPrompts;
+    std::unique_ptr<CTagListCommands> m_tagCommands;
     CTagView* m_tagView = nullptr;
     CGroupView* m_treeView = nullptr;
 };

@@ -7,8 +7,12 @@
 #include "model/StringTable.h"
 #include "model/TagItem.h"
 #include "platform/Profile.h"
+#include "ui/CommandIds.h"
+#include "ui/CommandMenu.h"
+#include "ui/RecordClipboard.h"
 #include "ui/TagColumns.h"
 #include "ui/WxText.h"
+#include "ui/edit/TagListCommands.h"
 
 #include <wx/utils.h>
 
@@ -54,6 +58,8 @@ CTagView::CTagView(wxWindow* parent, CDoc& doc, IGatewayClient& client)
     Bind(wxEVT_TIMER, &CTagView::OnTimer, this, m_timer.GetId());
     Bind(wxEVT_MOTION, &CTagView::OnMotion, this);
     Bind(wxEVT_CHAR, &CTagView::OnKey, this);
+    Bind(wxEVT_CONTEXT_MENU, &CTagView::OnContextMenu, this);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &CTagView::OnActivated, this);
 
     m_doc.Subscribe(this);
 
@@ -303,11 +309,101 @@ void CTagView::OnMotion(wxMouseEvent& event)
 
 void CTagView::OnKey(wxKeyEvent& event)
 {
-    if (event.GetKeyCode() == WXK_TAB) {
-        Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+    switch (event.GetKeyCode()) {
+    case WXK_TAB:
+        if (m_nextPane)
+            m_nextPane(this);
+        else
+            Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+        return;
+    case WXK_SPACE: {
+        // The menu of the first selected row, at the centre of its label.
+        const long row = NextSelected(-1);
+        if (row < 0)
+            return;
+        EnsureVisible(row);
+        wxRect rect;
+        if (GetItemRect(row, rect, wxLIST_RECT_LABEL))
+            ShowContextMenu(row, wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
         return;
     }
-    event.Skip();
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        if (GetSelectedCount() > 0)
+            ExecuteCommand(ID_EDIT_PROPERTIES);
+        return;
+    default:
+        event.Skip();
+    }
+}
+
+void CTagView::OnActivated(wxListEvent&)
+{
+    // A double click or Enter on a row.
+    ExecuteCommand(ID_EDIT_PROPERTIES);
+}
+
+void CTagView::OnContextMenu(wxContextMenuEvent& event)
+{
+    wxWindow* source = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (source == nullptr)
+        source = this;
+    wxPoint at = event.GetPosition();
+    long row = -1;
+    if (at == wxDefaultPosition) {
+        // From the keyboard: the first selected row's menu.
+        row = NextSelected(-1);
+        wxRect rect;
+        at = row >= 0 && GetItemRect(row, rect, wxLIST_RECT_LABEL) ? rect.GetPosition() : wxPoint(0, 0);
+    } else {
+        at = source->ScreenToClient(at);
+        int flags = 0;
+        row = HitTest(at, flags);
+        if (source != this)
+            at = ScreenToClient(source->ClientToScreen(at));
+    }
+    ShowContextMenu(row, at);
+}
+
+void CTagView::SelectOnly(long row)
+{
+    for (long r = NextSelected(-1); r != -1; r = NextSelected(r))
+        if (r != row)
+            SetItemState(r, 0, wxLIST_STATE_SELECTED);
+    if (row >= 0)
+        SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+}
+
+void CTagView::SelectForContextMenu(long hitRow)
+{
+    if (hitRow < 0 || static_cast<std::size_t>(hitRow) >= m_items.size())
+        SelectOnly(-1);
+    else if (GetItemState(hitRow, wxLIST_STATE_SELECTED) == 0)
+        SelectOnly(hitRow);  // the menu acts on the row clicked, never on another selection
+}
+
+void CTagView::ShowContextMenu(long hitRow, const wxPoint& at)
+{
+    SelectForContextMenu(hitRow);
+    if (m_commands == nullptr)
+        return;
+    CTagListMenuState state;
+    state.hasCurrentNode = m_doc.GetCurrentNode() != nullptr;
+    state.selectedCount = GetSelectedCount();
+    state.clipboardHasTags = m_clipboard != nullptr && (m_clipboard->Formats() & CLIP_ITEM) != 0;
+    state.monitoring = g_bMonitoring;
+    if (const CTagItem* tag = SingleSelected()) {
+        state.singleWritable = tag->Writable;
+        state.singleDigital = tag->Digital;
+    }
+    SetFocus();  // the commands go to the active pane first
+    const int chosen = ShowCommandMenu(this, TagListMenuCommands(state), at);
+    if (chosen != 0) {
+        if (m_route)
+            m_route(chosen);
+        else
+            ExecuteCommand(chosen);
+    }
 }
 
 // ----- selection and commands
@@ -321,17 +417,98 @@ std::vector<CTagItem*> CTagView::GetSelectedTags() const
     return tags;
 }
 
-bool CTagView::HandlesCommand(int id) const
+CTagItem* CTagView::SingleSelected() const
 {
-    return IsTagWriteCommand(id);
+    const std::vector<CTagItem*> tags = GetSelectedTags();
+    return tags.size() == 1 ? tags.front() : nullptr;
 }
 
-std::optional<CCommandUi> CTagView::OwnCommandUi(int id) const
+void CTagView::SetCommands(CTagListCommands* commands, IRecordClipboard* clipboard)
 {
-    return DecideTagWriteUi(id, GetSelectedTags(), g_bMonitoring);
+    m_commands = commands;
+    m_clipboard = clipboard;
+}
+
+bool CTagView::HandlesCommand(int id) const
+{
+    if (m_commands == nullptr)
+        return false;
+    switch (id) {
+    case ID_EDIT_NEW_TAG:
+    case ID_EDIT_DELETE:
+    case ID_EDIT_PROPERTIES:
+    case ID_EDIT_COPY:
+    case ID_EDIT_CUT:
+    case ID_EDIT_PASTE:
+    case ID_TOOLS_SET0:
+    case ID_TOOLS_SET1:
+    case ID_TOOLS_SET_VALUE:
+    case ID_TOOLS_EXPORT_EXCEL:
+    case ID_TOOLS_IMPORT_EXCEL:
+    case ID_VIEW_UPDATE_INTERVAL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CTagView::FillCommandState(CCommandState& state) const
+{
+    state.tagListSelectedCount = GetSelectedCount();
+    if (const CTagItem* tag = SingleSelected()) {
+        state.tagListSelectionWritable = tag->Writable;
+        state.tagListSelectionDigital = tag->Digital;
+    }
 }
 
 bool CTagView::ExecuteCommand(int id)
 {
-    return RunTagWriteCommand(id, GetSelectedTags(), m_askValue, m_postWrite);
+    if (!HandlesCommand(id))
+        return false;
+    const std::vector<CTagItem*> selected = GetSelectedTags();
+    switch (id) {
+    case ID_EDIT_NEW_TAG:
+        m_commands->NewTag();
+        break;
+    case ID_EDIT_DELETE:
+        m_commands->Delete(selected);
+        break;
+    case ID_EDIT_PROPERTIES:
+        if (m_commands->Properties(selected))
+            Refresh();
+        break;
+    case ID_EDIT_COPY:
+        m_commands->Copy(selected);
+        break;
+    case ID_EDIT_CUT:
+        m_commands->Cut(selected);
+        break;
+    case ID_EDIT_PASTE:
+        m_commands->Paste();
+        break;
+    case ID_TOOLS_SET0:
+    case ID_TOOLS_SET1:
+    case ID_TOOLS_SET_VALUE:
+        m_commands->Write(id, selected);
+        break;
+    case ID_TOOLS_EXPORT_EXCEL: {
+        const std::vector<const CTagItem*> listed(m_items.begin(), m_items.end());
+        m_commands->Export(listed);
+        break;
+    }
+    case ID_TOOLS_IMPORT_EXCEL:
+        m_commands->Import();
+        break;
+    case ID_VIEW_UPDATE_INTERVAL:
+        if (const std::optional<int> interval = m_commands->UpdateInterval(m_updateInterval)) {
+            m_updateInterval = *interval;
+            m_timer.Stop();
+            m_timer.Start(m_updateInterval);
+        }
+        break;
+    default:
+        break;
+    }
+    HandOverItems();
+    return true;
 }

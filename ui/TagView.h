@@ -8,7 +8,6 @@
 #include "monitor/MonitorThread.h"
 #include "ui/CommandTarget.h"
 #include "ui/GuiPost.h"
-#include "ui/TagWriteCommands.h"
 
 #include <wx/listctrl.h>
 #include <wx/timer.h>
@@ -20,14 +19,12 @@
 
 class CDoc;
 class CTagItem;
+class CTagListCommands;
 class CTreeNode;
+class IRecordClipboard;
 
 class CTagView : public wxListCtrl, public IDocObserver, public ICommandTarget {
 public:
-    // Posts one write (item id, value text) to the write queue.
-    using PostWrite = PostTagWrite;
-    // Asks for a value to write for the tag; false when the user cancels.
-    using AskValue = AskTagValue;
 
     // Subscribes to the document, reads the layout from "Item View", starts the repaint timer and
     // the monitoring thread on the client. The document and the client must outlive the view.
@@ -35,8 +32,22 @@ public:
     // Stores the layout, stops and joins the monitoring thread, unsubscribes.
     ~CTagView() override;
 
-    void SetPostWrite(PostWrite post) { m_postWrite = std::move(post); }
-    void SetAskValue(AskValue ask) { m_askValue = std::move(ask); }
+    // The tag-list commands (new, delete, properties, clipboard, Set 0/1/Value, export, import,
+    // update interval) and the clipboard its menu asks about; without them the view handles no
+    // command. Both must outlive the view.
+    void SetCommands(CTagListCommands* commands, IRecordClipboard* clipboard);
+    // Carries out a command chosen in the context menu along the frame's route.
+    void SetCommandRouter(std::function<bool(int id)> route) { m_route = std::move(route); }
+    // Called with this view when Tab asks for the next pane.
+    void SetNextPaneHandler(std::function<void(wxWindow*)> handler) { m_nextPane = std::move(handler); }
+    int UpdateInterval() const { return m_updateInterval; }
+    // The context menu at the point (client coordinates of the list's rows): a click on a row
+    // that is not selected selects that row alone first; a click beside the rows clears the
+    // selection.
+    void ShowContextMenu(long hitRow, const wxPoint& at);
+    // The selection a right click on the row leaves before its menu opens (a row beside the
+    // list: none).
+    void SelectForContextMenu(long hitRow);
     // Called on every repaint tick before the item list is handed to the monitoring thread
     // (the application refreshes the endpoint from the profile there).
     void SetBeforeTick(std::function<void()> hook) { m_beforeTick = std::move(hook); }
@@ -45,10 +56,11 @@ public:
     // a new monitoring session; removal hints of the listed node or an ancestor clear the list.
     void OnUpdate(IDocObserver* sender, DocHint hint, const CDocUpdate& record) override;
 
-    // ICommandTarget: Set 0, Set 1 and Set Value on the selected tag (ui/TagWriteCommands.h).
+    // ICommandTarget: the tag-list commands on the selected and listed tags.
     bool HandlesCommand(int id) const override;
     bool ExecuteCommand(int id) override;
-    std::optional<CCommandUi> OwnCommandUi(int id) const override;
+    // The selection for the frame's rules: the count, and the one selected tag's kind.
+    void FillCommandState(CCommandState& state) const override;
 
     // The records of the selected rows in row order; empty when none is selected.
     std::vector<CTagItem*> GetSelectedTags() const;
@@ -80,12 +92,16 @@ private:
     void OnReadOutcome(const CReadOutcome& outcome);
     void StoreLayout();
     bool ListsUnder(const CTreeNode* node) const;
+    CTagItem* SingleSelected() const;
     long NextSelected(long after) const { return GetNextItem(after, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); }
 
     void OnColumnClick(wxListEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnKey(wxKeyEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
+    void OnActivated(wxListEvent& event);
+    void SelectOnly(long row);
 
     CDoc& m_doc;
     IGatewayClient& m_client;
@@ -98,8 +114,10 @@ private:
     // The worker's outcomes reach the view only while this lives.
     CGuiAnchor m_anchor;
     std::unique_ptr<CMonitorThread> m_thread;
-    PostWrite m_postWrite;
-    AskValue m_askValue;
+    CTagListCommands* m_commands = nullptr;
+    IRecordClipboard* m_clipboard = nullptr;
+    std::function<bool(int)> m_route;
+    std::function<void(wxWindow*)> m_nextPane;
     std::function<void()> m_beforeTick;
     long m_tipRow = -1;
     int m_tipColumn = -1;

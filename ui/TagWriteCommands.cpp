@@ -13,10 +13,9 @@ std::optional<CCommandUi> DecideTagWriteUi(int id, std::span<CTagItem* const> se
     if (!IsTagWriteCommand(id))
         return std::nullopt;
     const CTagItem* tag = selected.size() == 1 ? selected.front() : nullptr;
-    if (tag == nullptr || !monitoring || !tag->Writable)
+    if (tag == nullptr)
         return CCommandUi{false, false};
-    const bool digitalCommand = id != ID_TOOLS_SET_VALUE;
-    return CCommandUi{tag->Digital == digitalCommand, false};
+    return CCommandUi{TagWriteAllowed(id, 1, tag->Writable, tag->Digital, monitoring), false};
 }
 
 bool RunTagWriteCommand(int id, std::span<CTagItem* const> selected, const AskTagValue& ask,

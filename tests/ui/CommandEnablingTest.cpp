@@ -54,8 +54,9 @@ TEST(CommandEnabling, RulesOfTheFrame)
         {"new tag under a group", ID_EDIT_NEW_TAG, [](CCommandState& s) { s.currentNodeType = NODE_GROUP; }, true, false},
         {"new tag under a channel", ID_EDIT_NEW_TAG, [](CCommandState& s) { s.currentNodeType = NODE_CHANNEL; }, false, false},
         {"export under a device", ID_TOOLS_EXPORT_EXCEL, [](CCommandState& s) { s.currentNodeType = NODE_DEVICE; }, true, false},
-        {"delete without a node", ID_EDIT_DELETE, [](CCommandState&) {}, false, false},
-        {"cut with a node", ID_EDIT_CUT, [](CCommandState& s) { s.currentNodeType = NODE_CHANNEL; }, true, false},
+        {"delete without a node", ID_EDIT_DELETE, [](CCommandState& s) { s.activePane = ActivePane::Tree; }, false, false},
+        {"cut with a node", ID_EDIT_CUT,
+         [](CCommandState& s) { s.activePane = ActivePane::Tree; s.currentNodeType = NODE_CHANNEL; }, true, false},
         {"copy, tree active, with a node", ID_EDIT_COPY,
          [](CCommandState& s) { s.activePane = ActivePane::Tree; s.currentNodeType = NODE_DRIVER; }, true, false},
         {"copy, tag list active, nothing selected", ID_EDIT_COPY,
@@ -127,11 +128,81 @@ TEST(CommandEnabling, RulesOfTheFrame)
 
 TEST(CommandEnabling, CommandsNobodyHandlesAreDisabled)
 {
-    for (int id : {ID_EDIT_NEW_DRIVER, ID_FILE_NEW, ID_WEB_SERVER, ID_EDIT_UNDO, ID_TOOLS_SET0}) {
+    for (int id : {ID_EDIT_NEW_DRIVER, ID_FILE_NEW, ID_WEB_SERVER, ID_EDIT_UNDO, ID_TOOLS_EXPORT_EXCEL}) {
         CCommandState s;
         s.currentNodeType = NODE_DEVICE;
         EXPECT_FALSE(DecideCommandUi(id, s).enabled) << id;
         s.handledCommands.insert(id);
         EXPECT_TRUE(DecideCommandUi(id, s).enabled) << id;
+    }
+}
+
+TEST(CommandEnabling, EditCommandsFollowTheActivePane)
+{
+    auto node = [](ActivePane pane, int selected) {
+        return [pane, selected](CCommandState& s) {
+            s.activePane = pane;
+            s.currentNodeType = NODE_GROUP;
+            s.tagListSelectedCount = selected;
+        };
+    };
+    const Case cases[] = {
+        {"copy with no pane active", ID_EDIT_COPY, node(ActivePane::None, 1), false, false},
+        {"copy, tree active, a node but no tag selection", ID_EDIT_COPY, node(ActivePane::Tree, 0), true, false},
+        {"copy, event log active, nothing selected there", ID_EDIT_COPY, node(ActivePane::EventLog, 3), false, false},
+        {"delete, event log active, with a node", ID_EDIT_DELETE, node(ActivePane::EventLog, 3), false, false},
+        {"cut, event log active", ID_EDIT_CUT, node(ActivePane::EventLog, 3), false, false},
+        {"properties, event log active", ID_EDIT_PROPERTIES, node(ActivePane::EventLog, 3), false, false},
+        {"delete, tag list active, nothing selected", ID_EDIT_DELETE, node(ActivePane::TagList, 0), false, false},
+        {"delete, tag list active, rows selected", ID_EDIT_DELETE, node(ActivePane::TagList, 2), true, false},
+        {"properties, tag list active, a row selected", ID_EDIT_PROPERTIES, node(ActivePane::TagList, 1), true, false},
+        {"cut, tag list active, nothing selected", ID_EDIT_CUT, node(ActivePane::TagList, 0), false, false},
+        {"properties, tree active, a node", ID_EDIT_PROPERTIES, node(ActivePane::Tree, 0), true, false},
+    };
+    for (const auto& c : cases) {
+        CCommandState s = Handled(c.id);
+        c.setup(s);
+        EXPECT_EQ(DecideCommandUi(c.id, s).enabled, c.enabled) << c.name;
+    }
+    for (int id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_DELETE, ID_EDIT_PROPERTIES})
+        EXPECT_TRUE(IsPaneCommand(id)) << id;
+    for (int id : {ID_EDIT_NEW_TAG, ID_TOOLS_SET1, ID_TOOLS_EXPORT_EXCEL, ID_VIEW_CLEAR_MESSAGES})
+        EXPECT_FALSE(IsPaneCommand(id)) << id;
+}
+
+TEST(CommandEnabling, WritesNeedMonitoringAndOneWritableTagOfTheirKind)
+{
+    struct Write {
+        const char* name;
+        bool monitoring;
+        int selected;
+        bool writable, digital;
+        ActivePane pane;
+        bool set01, setValue;
+    };
+    const Write cases[] = {
+        {"nothing selected, not monitoring", false, 0, false, false, ActivePane::TagList, false, false},
+        {"one digital writable tag, not monitoring", false, 1, true, true, ActivePane::TagList, false, false},
+        {"one digital writable tag while monitoring", true, 1, true, true, ActivePane::TagList, true, false},
+        {"one analog writable tag while monitoring", true, 1, true, false, ActivePane::TagList, false, true},
+        {"two rows selected", true, 2, true, true, ActivePane::TagList, false, false},
+        {"a read-only digital input", true, 1, false, true, ActivePane::TagList, false, false},
+        {"a read-only analog input", true, 1, false, false, ActivePane::TagList, false, false},
+        {"nothing selected while monitoring", true, 0, false, false, ActivePane::TagList, false, false},
+        {"the tree active: the tag list's selection still decides", true, 1, true, true, ActivePane::Tree, true, false},
+        {"the event log active, an analog tag", true, 1, true, false, ActivePane::EventLog, false, true},
+    };
+    for (const auto& c : cases) {
+        for (int id : {ID_TOOLS_SET0, ID_TOOLS_SET1, ID_TOOLS_SET_VALUE}) {
+            CCommandState s = Handled(id);
+            s.monitoring = c.monitoring;
+            s.tagListSelectedCount = c.selected;
+            s.tagListSelectionWritable = c.writable;
+            s.tagListSelectionDigital = c.digital;
+            s.activePane = c.pane;
+            s.currentNodeType = NODE_GROUP;
+            EXPECT_EQ(DecideCommandUi(id, s).enabled, id == ID_TOOLS_SET_VALUE ? c.setValue : c.set01)
+                << c.name << " " << id;
+        }
     }
 }
