@@ -13,10 +13,12 @@
 #include "ui/WindowFixture.h"
 
 #include "model/StringTable.h"
+#include "ui/CommandIds.h"
 #include "ui/MainFrame.h"
 #include "ui/WxText.h"
 #include "ui/gateway/LanguageCatalog.h"
 
+#include <wx/toolbar.h>
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -220,10 +222,12 @@ TEST_F(DialogWindowsTest, ASwitchToGermanChangesTheMenus)
     const int upload = bar->FindMenuItem("&Gateway", "&Hochladen...");
     EXPECT_NE(upload, wxNOT_FOUND);
     EXPECT_EQ(FromWx(frame->GetStatusBar()->GetStatusText(0)), "Bereit");
+    EXPECT_EQ(FromWx(frame->GetToolBar()->GetToolShortHelp(WxIdOfCommand(ID_FILE_SAVE))), "Speichern");
 
     ASSERT_EQ(LanguageDialogDefault(languages, *m_profile), LanguageDialogEnd::Ok);
     frame->RebuildTexts();
     EXPECT_EQ(FromWx(frame->GetMenuBar()->GetMenuLabel(0)), "&File");
+    EXPECT_EQ(FromWx(frame->GetToolBar()->GetToolShortHelp(WxIdOfCommand(ID_FILE_SAVE))), "Save");
     frame->Destroy();
     PumpUntil([] { return false; }, 2);
     SetStringTranslator({});
