@@ -18,12 +18,12 @@
 #include "ui/WxText.h"
 #include "ui/gateway/LanguageCatalog.h"
 
-#include <wx/toolbar.h>
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 
 namespace {
 
