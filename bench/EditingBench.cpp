@@ -225,7 +225,7 @@ void DeleteTags(benchmark::State& state)
 
 BENCHMARK(OpenToTreeRef)->Name("OpenToTree.ref")->Arg(kProjectTags)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenToTree)->Arg(kProjectTags)->Unit(benchmark::kMillisecond);
-// One round: while names are made unique by searching, a round takes tens of seconds.
+// One round per measurement: each paste grows the list it pastes into.
 BENCHMARK(PasteTags)->Arg(kEditedTags)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(DeleteTags)->Arg(kEditedTags)->Unit(benchmark::kMillisecond);
 
