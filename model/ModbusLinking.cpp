@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -46,13 +45,13 @@ bool IsOneRegisterType(int dataType)
     return dataType >= DATATYPE_BOOLEAN && dataType <= DATATYPE_SHORT;
 }
 
-// Gives the address at which a search accepts the tag, starting at `start`; 0 when none.
-using AddressFinder = std::function<int(int start)>;
-
 // The common frame of the searches: the wanted address is the tag's, the start that address or
 // 1 when it lies outside the area; the tag is registered where the finder accepts it, with
 // message 153 when that is not the wanted address, or left unregistered at the start with 154.
-bool PlaceBySearch(CModbusSlaveTable& table, CTagItem& tag, const AddressFinder& find)
+// `find(start)` gives the address at which a search accepts the tag, 0 when none. (A template
+// rather than std::function: the searches run for every tag of a project being opened.)
+template <class Finder>
+bool PlaceBySearch(CModbusSlaveTable& table, CTagItem& tag, const Finder& find)
 {
     const int area = tag.ModbusType;
     if (area < 0 || area >= kModbusAreaCount) {
@@ -84,7 +83,8 @@ bool PlaceBySearch(CModbusSlaveTable& table, CTagItem& tag, const AddressFinder&
 
 // Candidates from the start up to `last`, then from 1 below the start; `step` gives 0 when it
 // accepts a candidate, else the next candidate.
-int SearchBySteps(int start, int last, const std::function<int(int)>& step)
+template <class Step>
+int SearchBySteps(int start, int last, const Step& step)
 {
     for (int a = start; a <= last;) {
         const int next = step(a);

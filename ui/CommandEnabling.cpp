@@ -120,6 +120,7 @@ CCommandUi Rule(int id, const CCommandState& s)
     // The project's server settings stay as they are while a monitor runs on them.
     case ID_MODBUS_TCP_SETTING:
     case ID_MODBUS_RTU_SETTING:
+    case ID_WEB_SERVER:
         return {idle, false};
     // One transfer at a time: a second would replace or send a project under the first.
     case ID_GATEWAY_DOWNLOAD:

@@ -196,10 +196,51 @@ void CMainFrame::CreateMenu()
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 }
 
+namespace {
+
+// The toolbar's buttons in order (0: a separator) with their tool tips.
+struct CToolButton {
+    int id;
+    const char* art;
+    const char* tip;
+};
+const CToolButton kToolButtons[] = {
+    {ID_FILE_NEW, wxART_NEW, "New"},
+    {ID_FILE_OPEN, wxART_FILE_OPEN, "Open"},
+    {ID_FILE_SAVE, wxART_FILE_SAVE, "Save"},
+    {0, nullptr, nullptr},
+    {ID_EDIT_NEW_DRIVER, wxART_NEW_DIR, "New Driver"},
+    {ID_EDIT_NEW_CHANNEL, wxART_FOLDER, "New Channel"},
+    {ID_EDIT_NEW_DEVICE, wxART_HARDDISK, "New Device"},
+    {ID_EDIT_NEW_GROUP, wxART_FOLDER_OPEN, "New Group"},
+    {ID_EDIT_NEW_TAG, wxART_NORMAL_FILE, "New Tag"},
+    {ID_EDIT_PROPERTIES, wxART_REPORT_VIEW, "Properties"},
+    {0, nullptr, nullptr},
+    {ID_EDIT_CUT, wxART_CUT, "Cut"},
+    {ID_EDIT_COPY, wxART_COPY, "Copy"},
+    {ID_EDIT_PASTE, wxART_PASTE, "Paste"},
+    {ID_EDIT_DELETE, wxART_DELETE, "Delete"},
+    {0, nullptr, nullptr},
+    {ID_VIEW_JS_SCRIPT_EDITOR, wxART_EDIT, "JS Script Editor"},
+    {0, nullptr, nullptr},
+    {ID_TOOLS_START_MONITOR, wxART_GO_FORWARD, "Start Monitor"},
+    {ID_TOOLS_STOP_MONITOR, wxART_CROSS_MARK, "Stop Monitor"},
+    {0, nullptr, nullptr},
+    {ID_GATEWAY_SETTING, wxART_EXECUTABLE_FILE, "Setting"},
+    {ID_GATEWAY_DOWNLOAD, wxART_GO_DOWN, "Download"},
+    {ID_GATEWAY_UPLOAD, wxART_GO_UP, "Upload"},
+};
+
+} // namespace
+
 void CMainFrame::RebuildTexts()
 {
     CreateMenu();
     FillRecentFiles(m_fileMenu);
+    if (wxToolBar* toolbar = GetToolBar())
+        for (const auto& b : kToolButtons)
+            if (b.id != 0)
+                toolbar->SetToolShortHelp(WxIdOfCommand(b.id), Tr(b.tip));
     SetStatusText(ToWx(LoadResString(IDS_READY)), 0);
     UpdateStatusPanes(true);
     UpdateTitle();
@@ -209,38 +250,7 @@ void CMainFrame::CreateBars()
 {
     wxToolBar* toolbar = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT | wxTB_DOCKABLE);
     toolbar->SetToolBitmapSize(wxSize(16, 16));
-    struct CButton {
-        int id;
-        const char* art;
-        const char* tip;
-    };
-    const CButton buttons[] = {
-        {ID_FILE_NEW, wxART_NEW, "New"},
-        {ID_FILE_OPEN, wxART_FILE_OPEN, "Open"},
-        {ID_FILE_SAVE, wxART_FILE_SAVE, "Save"},
-        {0, nullptr, nullptr},
-        {ID_EDIT_NEW_DRIVER, wxART_NEW_DIR, "New Driver"},
-        {ID_EDIT_NEW_CHANNEL, wxART_FOLDER, "New Channel"},
-        {ID_EDIT_NEW_DEVICE, wxART_HARDDISK, "New Device"},
-        {ID_EDIT_NEW_GROUP, wxART_FOLDER_OPEN, "New Group"},
-        {ID_EDIT_NEW_TAG, wxART_NORMAL_FILE, "New Tag"},
-        {ID_EDIT_PROPERTIES, wxART_REPORT_VIEW, "Properties"},
-        {0, nullptr, nullptr},
-        {ID_EDIT_CUT, wxART_CUT, "Cut"},
-        {ID_EDIT_COPY, wxART_COPY, "Copy"},
-        {ID_EDIT_PASTE, wxART_PASTE, "Paste"},
-        {ID_EDIT_DELETE, wxART_DELETE, "Delete"},
-        {0, nullptr, nullptr},
-        {ID_VIEW_JS_SCRIPT_EDITOR, wxART_EDIT, "JS Script Editor"},
-        {0, nullptr, nullptr},
-        {ID_TOOLS_START_MONITOR, wxART_GO_FORWARD, "Start Monitor"},
-        {ID_TOOLS_STOP_MONITOR, wxART_CROSS_MARK, "Stop Monitor"},
-        {0, nullptr, nullptr},
-        {ID_GATEWAY_SETTING, wxART_EXECUTABLE_FILE, "Setting"},
-        {ID_GATEWAY_DOWNLOAD, wxART_GO_DOWN, "Download"},
-        {ID_GATEWAY_UPLOAD, wxART_GO_UP, "Upload"},
-    };
-    for (const auto& b : buttons) {
+    for (const auto& b : kToolButtons) {
         if (b.id == 0)
             toolbar->AddSeparator();
         else

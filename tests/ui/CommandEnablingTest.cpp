@@ -112,6 +112,8 @@ TEST(CommandEnabling, RulesOfTheFrame)
         {"setting while a transfer runs", ID_GATEWAY_SETTING, [](CCommandState& s) { s.gatewayTransferBusy = true; }, false, false},
         {"Modbus TCP server setting, idle", ID_MODBUS_TCP_SETTING, [](CCommandState&) {}, true, false},
         {"Modbus TCP server setting while monitoring", ID_MODBUS_TCP_SETTING, [](CCommandState& s) { s.monitoring = true; }, false, false},
+        {"web server port, idle", ID_WEB_SERVER, [](CCommandState&) {}, true, false},
+        {"web server port while monitoring", ID_WEB_SERVER, [](CCommandState& s) { s.monitoring = true; }, false, false},
         {"Modbus RTU server setting in local mode", ID_MODBUS_RTU_SETTING, [](CCommandState& s) { s.monitorMode = MONITOR_LOCAL; }, true, false},
         {"Modbus RTU server setting while monitoring", ID_MODBUS_RTU_SETTING, [](CCommandState& s) { s.monitoring = true; }, false, false},
         {"language setting while monitoring", ID_VIEW_LANGUAGE_SETTING, [](CCommandState& s) { s.monitoring = true; }, true, false},
@@ -128,7 +130,7 @@ TEST(CommandEnabling, RulesOfTheFrame)
 
 TEST(CommandEnabling, CommandsNobodyHandlesAreDisabled)
 {
-    for (int id : {ID_EDIT_NEW_DRIVER, ID_FILE_NEW, ID_WEB_SERVER, ID_EDIT_UNDO, ID_TOOLS_EXPORT_EXCEL}) {
+    for (int id : {ID_EDIT_NEW_DRIVER, ID_FILE_NEW, ID_EDIT_UNDO, ID_TOOLS_EXPORT_EXCEL}) {
         CCommandState s;
         s.currentNodeType = NODE_DEVICE;
         EXPECT_FALSE(DecideCommandUi(id, s).enabled) << id;

@@ -2,13 +2,20 @@
 
 #include "model/Doc.h"
 #include "model/ServerSettings.h"
+#include "model/StringIds.h"
+#include "model/StringTable.h"
 #include "platform/Profile.h"
+#include "platform/TextUtil.h"
 #include "ui/CommandIds.h"
 #include "ui/GatewayCommands.h"
+#include "ui/WxText.h"
 #include "ui/gateway/DlgLanguage.h"
 #include "ui/gateway/ModbusServerDialogs.h"
+#include "ui/gateway/ModbusServerLogic.h"
 #include "ui/gateway/SettingsDialogs.h"
 #include "ui/gateway/TransferDialogs.h"
+
+#include <wx/choicdlg.h>
 
 CGatewayDialogCommands::CGatewayDialogCommands(CDoc& doc, CGatewayCommands& transfers)
     : m_doc(doc), m_transfers(transfers)
@@ -45,6 +52,7 @@ bool CGatewayDialogCommands::HandlesCommand(int id) const
     case ID_GATEWAY_SETTING:
     case ID_MODBUS_TCP_SETTING:
     case ID_MODBUS_RTU_SETTING:
+    case ID_WEB_SERVER:
     case ID_VIEW_LANGUAGE_SETTING:
         return true;
     default:
@@ -69,6 +77,9 @@ bool CGatewayDialogCommands::ExecuteCommand(int id)
         return true;
     case ID_MODBUS_RTU_SETTING:
         ModbusRtuSetting();
+        return true;
+    case ID_WEB_SERVER:
+        WebServerSetting();
         return true;
     case ID_VIEW_LANGUAGE_SETTING:
         LanguageSetting();
@@ -108,6 +119,18 @@ void CGatewayDialogCommands::ModbusRtuSetting()
     CDlgModbusRTU dialog(Parent(), m_doc, CurrentModbusRtuChoice(settings));
     if (dialog.ShowModal() == wxID_OK)
         StoreModbusRtu(m_doc, settings, dialog.Choice());
+}
+
+void CGatewayDialogCommands::WebServerSetting()
+{
+    CServerSettings& settings = ServerSettings();
+    const wxString ports[] = {"81", "8080", "80"};
+    const int current = WebServerChoiceOf(settings.WhichPort);
+    const std::string prompt = FormatText(LoadResString(IDS_LOCAL_WEB_SERVER_LISTENING_PORT), {FromWx(ports[current])});
+    wxSingleChoiceDialog dialog(Parent(), ToWx(prompt), ToWx(LoadResString(IDS_LOCAL_WEB_SERVER_SETTING)), 3, ports);
+    dialog.SetSelection(current);
+    if (dialog.ShowModal() == wxID_OK)
+        StoreWebServerPort(m_doc, settings, dialog.GetSelection());
 }
 
 void CGatewayDialogCommands::LanguageSetting()

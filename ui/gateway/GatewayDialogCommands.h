@@ -1,5 +1,6 @@
 // The commands of the gateway dialogs: Gateway / Setting..., Download and Upload (through their
-// dialogs), Modbus Server / Modbus TCP and RTU Setting..., and View / Language Setting....
+// dialogs), Modbus Server / Modbus TCP and RTU Setting..., Web Server / Web Server... (the local
+// runtime's web port) and View / Language Setting....
 // Owned by the session; the application consults it with one line.
 #pragma once
 
@@ -39,6 +40,7 @@ private:
     void GatewaySetting();
     void ModbusTcpSetting();
     void ModbusRtuSetting();
+    void WebServerSetting();
     void LanguageSetting();
 
     CDoc& m_doc;

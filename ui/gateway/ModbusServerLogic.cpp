@@ -38,6 +38,25 @@ bool ModbusRtuOk(const CDoc& doc, const CModbusRtuChoice& choice)
     return false;
 }
 
+int WebServerChoiceOf(int whichPort)
+{
+    return whichPort == 1 ? 0 : whichPort == 2 ? 1 : 2;
+}
+
+int WhichPortOfWebServerChoice(int choice)
+{
+    return choice == 0 ? 1 : choice == 1 ? 2 : 0;
+}
+
+void StoreWebServerPort(CDoc& doc, CServerSettings& settings, int choice)
+{
+    const int whichPort = WhichPortOfWebServerChoice(choice);
+    if (WebServerChoiceOf(settings.WhichPort) == WebServerChoiceOf(whichPort))
+        return;
+    settings.WhichPort = whichPort;
+    doc.SetModified(true);
+}
+
 void StoreModbusTcp(CDoc& doc, CServerSettings& settings, int port)
 {
     settings.Port = port;

@@ -29,6 +29,13 @@ CModbusRtuChoice CurrentModbusRtuChoice(const CServerSettings& settings);
 // disabled server may share its port. True when the dialog may close.
 bool ModbusRtuOk(const CDoc& doc, const CModbusRtuChoice& choice);
 
+// Web Server...: the local runtime's web-service port, chosen among 81, 8080 and 80. The choice's
+// position in that list for the project's WhichPort (1, 2, anything else), and back.
+int WebServerChoiceOf(int whichPort);
+int WhichPortOfWebServerChoice(int choice);
+// After OK: the project takes the port choice and is marked modified when it changed.
+void StoreWebServerPort(CDoc& doc, CServerSettings& settings, int choice);
+
 // After OK: the settings take the values and the project is marked modified.
 void StoreModbusTcp(CDoc& doc, CServerSettings& settings, int port);
 void StoreModbusRtu(CDoc& doc, CServerSettings& settings, const CModbusRtuChoice& choice);

@@ -13,6 +13,7 @@
 #include "ui/WindowFixture.h"
 
 #include "model/StringTable.h"
+#include "ui/CommandIds.h"
 #include "ui/MainFrame.h"
 #include "ui/WxText.h"
 #include "ui/gateway/LanguageCatalog.h"
@@ -22,6 +23,7 @@
 #include <wx/choice.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 
 namespace {
 
@@ -220,10 +222,12 @@ TEST_F(DialogWindowsTest, ASwitchToGermanChangesTheMenus)
     const int upload = bar->FindMenuItem("&Gateway", "&Hochladen...");
     EXPECT_NE(upload, wxNOT_FOUND);
     EXPECT_EQ(FromWx(frame->GetStatusBar()->GetStatusText(0)), "Bereit");
+    EXPECT_EQ(FromWx(frame->GetToolBar()->GetToolShortHelp(WxIdOfCommand(ID_FILE_SAVE))), "Speichern");
 
     ASSERT_EQ(LanguageDialogDefault(languages, *m_profile), LanguageDialogEnd::Ok);
     frame->RebuildTexts();
     EXPECT_EQ(FromWx(frame->GetMenuBar()->GetMenuLabel(0)), "&File");
+    EXPECT_EQ(FromWx(frame->GetToolBar()->GetToolShortHelp(WxIdOfCommand(ID_FILE_SAVE))), "Save");
     frame->Destroy();
     PumpUntil([] { return false; }, 2);
     SetStringTranslator({});

@@ -151,3 +151,28 @@ TEST(ModbusServer, OkStoresTheSettingsAndMarksTheProjectModified)
     EXPECT_EQ(stored.EnablePort, 1);
     EXPECT_EQ(settings.Port, 1502);
 }
+
+TEST(WebServerPort, ChoicesMapToWhichPortAndOnlyAChangeMarksTheProject)
+{
+    struct Case {
+        int whichPort, choice;
+    } cases[] = {{1, 0}, {2, 1}, {0, 2}, {3, 2}, {-1, 2}};  // 81, 8080, and 80 for every other value
+    for (const Case& c : cases)
+        EXPECT_EQ(WebServerChoiceOf(c.whichPort), c.choice) << c.whichPort;
+    for (int choice : {0, 1, 2})
+        EXPECT_EQ(WebServerChoiceOf(WhichPortOfWebServerChoice(choice)), choice);
+
+    CDoc doc;
+    CServerSettings settings;  // WhichPort 2: port 8080
+    doc.SetModifiedFlag(false);
+    StoreWebServerPort(doc, settings, 1);
+    EXPECT_FALSE(doc.IsModified());
+    StoreWebServerPort(doc, settings, 0);
+    EXPECT_EQ(settings.WhichPort, 1);
+    EXPECT_TRUE(doc.IsModified());
+    settings.WhichPort = 7;  // a stored value outside the list reads as port 80 and stays when 80 is kept
+    doc.SetModifiedFlag(false);
+    StoreWebServerPort(doc, settings, 2);
+    EXPECT_EQ(settings.WhichPort, 7);
+    EXPECT_FALSE(doc.IsModified());
+}
