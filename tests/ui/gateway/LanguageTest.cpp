@@ -169,6 +169,10 @@ TEST(GermanCatalog, TranslatesMenusStringTableAndDialogsAndABrokenOneChangesNoth
     EXPECT_EQ(FromWx(Tr("Upload Project")), "Projekt hochladen");
     EXPECT_EQ(LoadResString(134), "Gateway-Parameter einstellen");
     EXPECT_EQ(LoadResString(61205), "COM%d ist bereits von '%s' belegt");
+    EXPECT_EQ(LoadResString(20102), "'%s' ist bereits vorhanden.\nMöchten Sie die Datei ersetzen?");
+    EXPECT_EQ(FromWx(Tr("Cut\tCtrl+X")), "Ausschneiden\tCtrl+X");
+    EXPECT_EQ(FromWx(Tr("Syntax Check")), "Syntaxprüfung");
+    EXPECT_EQ(FromWx(Tr("Delete Raw Histroy Data...")), "Rohe Verlaufsdaten löschen...");
     EXPECT_EQ(FromWx(Tr("A text nobody translated")), "A text nobody translated");
 
     CScratchDir scratch("velmora-broken-catalog");
